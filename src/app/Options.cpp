@@ -1,0 +1,75 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace velmora {
+namespace {
+
+std::optional<Size> parseSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    Size size;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [afterWidth, widthError] = std::from_chars(begin, begin + x, size.width);
+    const auto [afterHeight, heightError] = std::from_chars(begin + x + 1, end, size.height);
+    if (widthError != std::errc() || heightError != std::errc() || afterWidth != begin + x ||
+        afterHeight != end || size.width <= 0 || size.height <= 0)
+        return std::nullopt;
+    return size;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
+    ParsedOptions parsed;
+    Options& options = parsed.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++i];
+        };
+        if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else if (argument == "--client" || argument == "--screen") {
+            const auto text = value();
+            const auto size = text ? parseSize(*text) : std::nullopt;
+            if (!size) {
+                parsed.error = argument + " needs a size such as 1024x768";
+                return parsed;
+            }
+            (argument == "--client" ? options.client : options.screen) = size;
+        } else if (argument == "--script" || argument == "--dump") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                parsed.error = argument + " needs a file name";
+                return parsed;
+            }
+            (argument == "--script" ? options.script : options.dump) = *text;
+        } else {
+            parsed.error = "unknown option " + argument;
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string usageText(const std::string& programName) {
+    return "Usage: " + programName +
+           " [options]\n"
+           "Plays the game in the folder data_<program name> of the current directory.\n\n"
+           "  --client WxH     show the window with a client area of exactly W x H pixels\n"
+           "  --screen WxH     the screen size the game uses for fonts, outlines and backgrounds\n"
+           "  --headless       run without a display and with a silent audio output\n"
+           "  --script FILE    run the walkthrough steps of FILE, then close and exit\n"
+           "  --dump FILE      write the inspection JSON to FILE ('-': standard output)\n"
+           "  --help           show this text\n"
+           "  --version        show the version\n";
+}
+
+}  // namespace velmora

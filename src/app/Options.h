@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the inspection and walkthrough interface. Without options the program
+// plays the game as a player would.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace velmora {
+
+struct Options {
+    std::optional<Size> client;
+    std::optional<Size> screen;
+    bool headless = false;
+    std::optional<std::string> script;
+    std::optional<std::string> dump;
+    bool help = false;
+    bool version = false;
+
+    // Modal windows never wait for a person while a script or a dump is asked for.
+    bool inspecting() const { return script.has_value() || dump.has_value(); }
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is valid
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+std::string usageText(const std::string& programName);
+
+}  // namespace velmora

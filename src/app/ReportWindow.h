@@ -1,0 +1,60 @@
+#pragma once
+// The missing-file report ("ERROR" window) and the recording form used while inspecting.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Reporting.h"
+
+class QDialog;
+class QLabel;
+
+namespace velmora {
+
+class QtMainWindow;
+
+// What was reported and shown so far, in order, for the inspection dump.
+struct InspectionLog {
+    std::vector<std::string> reports;
+    std::vector<std::string> errors;
+};
+
+struct ReportLayout {
+    Rect window;  // outer bounds, frame included, in screen coordinates
+    Rect label;   // within the window's client area
+    int fontPoints;
+};
+
+// The report takes the middle quarter of the main window: half its width and height, a
+// quarter in from its edges; the text fills the middle eight tenths of the report's width.
+ReportLayout ReportLayoutFor(Size mainWindowOuter, int screenHeight);
+
+// The player's report: a modal amber window that waits until it is closed.
+class ReportWindow : public Reporter {
+public:
+    ReportWindow(QtMainWindow& mainWindow, InspectionLog& log);
+    ~ReportWindow() override;
+
+    void reportMissingFile(const std::string& path, Severity severity) override;
+    QDialog* dialog() const;
+    QLabel* label() const;
+
+private:
+    QtMainWindow& mainWindow_;
+    InspectionLog& log_;
+    std::unique_ptr<QDialog> dialog_;
+    QLabel* label_;
+};
+
+// Records each report and goes on at once; a fatal report still ends the program.
+class RecordingReporter : public Reporter {
+public:
+    explicit RecordingReporter(InspectionLog& log) : log_(log) {}
+    void reportMissingFile(const std::string& path, Severity severity) override;
+
+private:
+    InspectionLog& log_;
+};
+
+}  // namespace velmora

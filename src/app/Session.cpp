@@ -1,0 +1,87 @@
+#include "app/Session.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <iostream>
+
+#include "app/Inspection.h"
+#include "app/Shell.h"
+#include "platform/Errors.h"
+#include "platform/QtSupport.h"
+
+namespace velmora {
+
+Session::Session(Options options, std::string programPath,
+                 std::unique_ptr<ProgramLauncher> launcher)
+    : options_(std::move(options)),
+      programPath_(std::move(programPath)),
+      window_(WindowGeometry{options_.client, options_.screen}),
+      launcher_(std::move(launcher)) {
+    if (options_.inspecting())
+        reporter_ = std::make_unique<RecordingReporter>(log_);
+    else
+        reporter_ = std::make_unique<ReportWindow>(window_, log_);
+    game_ = std::make_unique<Game>(window_, *reporter_, *launcher_);
+    media_ = createMediaSystem(window_.videoSurface());
+    game_->attachMedia(*media_);
+
+    const bool inspecting = options_.inspecting();
+    window_.setErrorSink([this, inspecting](const std::string& message) {
+        log_.errors.push_back(message);
+        if (!inspecting) QMessageBox::critical(window_.widget(), "Error", toQString(message));
+    });
+    window_.setOnFirstActivation([this] { activate(); });
+    window_.setOnClose([this] { FormClose(*game_); });
+}
+
+Session::~Session() {
+    // The video goes before the audio device, both before the window.
+    media_.reset();
+}
+
+int Session::run() {
+    QApplication::setQuitOnLastWindowClosed(!options_.inspecting());
+    window_.show();
+    return QApplication::exec();
+}
+
+void Session::activate() {
+    try {
+        FormActivate(*game_, programPath_);
+    } catch (const ProgramEnding&) {
+        if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
+        end(0);
+        return;
+    }
+    if (options_.inspecting()) finishInspection();
+}
+
+void Session::finishInspection() {
+    if (options_.script) {
+        const ScriptResult result = RunScript(*options_.script, *game_, window_, log_);
+        if (!result.ok) {
+            std::cerr << result.error << std::endl;
+            end(3);
+            return;
+        }
+        if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
+        if (!result.closed) window_.close();
+        end(0);
+        return;
+    }
+    if (options_.dump && !WriteInspection(*options_.dump, *game_, window_, log_)) {
+        std::cerr << "cannot write " << *options_.dump << std::endl;
+        end(1);
+        return;
+    }
+    end(0);
+}
+
+void Session::end(int exitCode) {
+    if (ending_) return;
+    ending_ = true;
+    QTimer::singleShot(0, qApp, [exitCode] { QCoreApplication::exit(exitCode); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,46 @@
+#pragma once
+// One run of the program: the main window, the report window, the media and launch services
+// and the game, put together as the command line asks.
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/ReportWindow.h"
+#include "platform/Launcher.h"
+#include "platform/Media.h"
+#include "platform/QtWindow.h"
+#include "scene/Game.h"
+
+namespace velmora {
+
+class Session {
+public:
+    // programPath is the program file as it was started (argv[0]).
+    Session(Options options, std::string programPath,
+            std::unique_ptr<ProgramLauncher> launcher = createSystemLauncher());
+    ~Session();
+
+    // Shows the window and runs the event loop; returns the exit code.
+    int run();
+
+    QtMainWindow& window() { return window_; }
+    Game& game() { return *game_; }
+    const InspectionLog& log() const { return log_; }
+
+private:
+    void activate();
+    void finishInspection();
+    void end(int exitCode);
+
+    Options options_;
+    std::string programPath_;
+    QtMainWindow window_;
+    InspectionLog log_;
+    std::unique_ptr<Reporter> reporter_;
+    std::unique_ptr<ProgramLauncher> launcher_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<MediaSystem> media_;
+    bool ending_ = false;
+};
+
+}  // namespace velmora

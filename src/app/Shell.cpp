@@ -1,0 +1,42 @@
+#include "app/Shell.h"
+
+#include "platform/Files.h"
+#include "platform/Launcher.h"
+#include "platform/Reporting.h"
+#include "scenario/Strings.h"
+#include "scene/Builders.h"
+
+namespace velmora {
+
+std::string ProgramFileName(const std::string& programPath) {
+    const auto slash = programPath.find_last_of(PathSeparator);
+    return slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+}
+
+void ComputeFolders(ShellState& shell, const std::string& currentDir,
+                    const std::string& programPath) {
+    // The separator is always appended, also to a root folder that already ends in one.
+    shell.StartDir = currentDir + PathSeparator;
+    shell.ExeBaseName = ProgramFileName(programPath);
+    // Every ".exe" goes, wherever it stands and in exact letter case: GAME.EXE keeps its own.
+    shell.DataDir =
+        shell.StartDir + "data_" + ReplaceAll(".exe", "", shell.ExeBaseName) + PathSeparator;
+}
+
+void FormActivate(Game& game, const std::string& programPath) {
+    ComputeFolders(game.shell, currentDirectory(), programPath);
+    if (!directoryExists(game.shell.DataDir)) {
+        game.reporter.reportMissingFile(game.shell.DataDir, Severity::Fatal);
+        return;
+    }
+    game.shell.LaunchOnClose = false;
+    game.shell.LaunchFileName.clear();
+    game.window.runHandler([&] { BuildMainScene(game); });
+}
+
+void FormClose(Game& game) {
+    if (game.shell.LaunchOnClose && !game.shell.LaunchFileName.empty())
+        game.launcher.launch(game.shell.LaunchFileName, game.shell.LaunchDir);
+}
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+// Start-up and close of the game: the scenario folder named after the program file, the
+// build of the main scene on the first activation, and the program started on close.
+#include <string>
+
+#include "scene/Game.h"
+
+namespace velmora {
+
+// The program file's name without its folders, as it was started (a copy or a link under
+// another name plays another game).
+std::string ProgramFileName(const std::string& programPath);
+
+// StartDir, ExeBaseName and DataDir from the current directory and the program's path.
+void ComputeFolders(ShellState& shell, const std::string& currentDir,
+                    const std::string& programPath);
+
+// The first activation: finds the scenario folder (a missing one is a fatal report), resets the
+// launch request and builds the main scene. Build errors end the build and are shown.
+void FormActivate(Game& game, const std::string& programPath);
+
+// The main window is closing: starts the program a click script asked for.
+void FormClose(Game& game);
+
+}  // namespace velmora

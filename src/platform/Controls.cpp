@@ -1,0 +1,198 @@
+#include "platform/Controls.h"
+
+#include "platform/Picture.h"
+#include "platform/Window.h"
+
+namespace velmora {
+
+Control::Control(MainWindow& window, ControlKind kind, std::string name, ControlId id)
+    : window_(window), name_(std::move(name)), id_(id), kind_(kind) {}
+
+bool Control::isWindowed() const {
+    return kind_ == ControlKind::List || kind_ == ControlKind::Edit || kind_ == ControlKind::Video;
+}
+
+void Control::setBounds(Rect bounds) {
+    if (bounds == bounds_) return;
+    const Rect previous = bounds_;
+    bounds_ = bounds;
+    window_.controlChanged(*this, previous);
+}
+
+void Control::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    changed();
+}
+
+void Control::changed() { window_.controlChanged(*this, bounds_); }
+
+// --- images ---
+
+ImageControl::ImageControl(MainWindow& window, std::string name, ControlId id)
+    : Control(window, ControlKind::Image, std::move(name), id) {}
+
+void ImageControl::loadPicture(const std::string& path) { setPicture(pictureLoader().load(path)); }
+
+void ImageControl::setPicture(std::shared_ptr<const Picture> picture) {
+    picture_ = std::move(picture);
+    if (flags_.autoSize) {
+        const Size natural = picture_->size();
+        setBounds({bounds().left, bounds().top, natural.width, natural.height});
+    }
+    changed();
+}
+
+const std::string& ImageControl::picturePath() const {
+    static const std::string none;
+    return picture_ ? picture_->path() : none;
+}
+
+void ImageControl::setStretch(bool on) {
+    flags_.stretch = on;
+    changed();
+}
+
+void ImageControl::setTransparent(bool on) {
+    flags_.transparent = on;
+    changed();
+}
+
+ImageControl::Handlers& ImageControl::handlers() {
+    if (!handlers_) handlers_ = std::make_unique<Handlers>();
+    return *handlers_;
+}
+
+void ImageControl::setOnPress(Handler handler) { handlers().press = std::move(handler); }
+void ImageControl::setOnRelease(Handler handler) { handlers().release = std::move(handler); }
+void ImageControl::setOnClick(Handler handler) { handlers().click = std::move(handler); }
+
+const ImageControl::Handler* ImageControl::onPress() const {
+    return handlers_ && handlers_->press ? &handlers_->press : nullptr;
+}
+const ImageControl::Handler* ImageControl::onRelease() const {
+    return handlers_ && handlers_->release ? &handlers_->release : nullptr;
+}
+const ImageControl::Handler* ImageControl::onClick() const {
+    return handlers_ && handlers_->click ? &handlers_->click : nullptr;
+}
+
+// --- labels ---
+
+LabelControl::LabelControl(MainWindow& window, std::string name, ControlId id)
+    : Control(window, ControlKind::Label, std::move(name), id),
+      font_(window.defaultFont()),
+      color_(window.color()) {}
+
+void LabelControl::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    if (autoSize_) fitToCaption();
+    changed();
+}
+
+void LabelControl::setFont(Font font) {
+    font_ = std::move(font);
+    if (autoSize_) fitToCaption();
+    changed();
+}
+
+void LabelControl::setColor(Color color) {
+    color_ = color;
+    changed();
+}
+
+void LabelControl::setTransparent(bool on) {
+    transparent_ = on;
+    changed();
+}
+
+void LabelControl::setWordWrap(bool on) {
+    wordWrap_ = on;
+    if (autoSize_) fitToCaption();
+    changed();
+}
+
+void LabelControl::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (autoSize_) fitToCaption();
+}
+
+void LabelControl::fitToCaption() {
+    const Size size = window().measureText(font_, caption_, wordWrap_ ? bounds().width : 0);
+    setBounds({bounds().left, bounds().top, size.width, size.height});
+}
+
+// --- shapes ---
+
+ShapeControl::ShapeControl(MainWindow& window, std::string name, ControlId id)
+    : Control(window, ControlKind::Shape, std::move(name), id) {}
+
+void ShapeControl::setForm(ShapeForm form) {
+    form_ = form;
+    changed();
+}
+void ShapeControl::setBrush(Color color) {
+    brush_ = color;
+    changed();
+}
+void ShapeControl::setPen(Color color) {
+    pen_ = color;
+    changed();
+}
+void ShapeControl::setPenWidth(int width) {
+    penWidth_ = width;
+    changed();
+}
+
+// --- lists ---
+
+ListControl::ListControl(MainWindow& window, std::string name, ControlId id)
+    : Control(window, ControlKind::List, std::move(name), id), font_(window.defaultFont()) {}
+
+void ListControl::addItem(std::string item) {
+    items_.push_back(std::move(item));
+    changed();
+}
+void ListControl::setFont(Font font) {
+    font_ = std::move(font);
+    changed();
+}
+void ListControl::setColor(Color color) {
+    color_ = color;
+    changed();
+}
+void ListControl::setBorder(bool on) {
+    border_ = on;
+    changed();
+}
+void ListControl::setScrollWidth(int width) {
+    scrollWidth_ = width;
+    changed();
+}
+
+// --- one-line fields ---
+
+EditControl::EditControl(MainWindow& window, std::string name, ControlId id)
+    : Control(window, ControlKind::Edit, std::move(name), id), font_(window.defaultFont()) {}
+
+void EditControl::setText(std::string text) {
+    text_ = std::move(text);
+    changed();
+}
+void EditControl::setFont(Font font) {
+    font_ = std::move(font);
+    changed();
+}
+void EditControl::setColor(Color color) {
+    color_ = color;
+    changed();
+}
+void EditControl::setBorder(bool on) {
+    border_ = on;
+    changed();
+}
+
+VideoControl::VideoControl(MainWindow& window, std::string name, ControlId id)
+    : Control(window, ControlKind::Video, std::move(name), id) {}
+
+}  // namespace velmora

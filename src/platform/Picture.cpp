@@ -1,0 +1,264 @@
+#include "platform/Picture.h"
+
+#include <sys/stat.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "platform/Errors.h"
+#include "platform/FfmpegImage.h"
+#include "platform/Files.h"
+#include "platform/PictureQt.h"
+
+namespace velmora {
+
+struct Picture::Decoded {
+    // RGB32 for an opaque picture, ARGB32_Premultiplied for one with its own alpha.
+    QImage image;
+    bool hasAlpha = false;
+    std::once_flag keyedMade;
+    QImage keyed;  // made by the first transparent paint of a picture without alpha
+};
+
+namespace {
+
+enum class Decoder { Qt, FfmpegPcx, FfmpegTarga };
+
+struct PictureFormat {
+    Decoder decoder = Decoder::Qt;
+    QByteArray qtFormat;  // the reader's format name, for Decoder::Qt
+    std::string name;     // as error messages call it
+};
+
+std::string asciiLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string asciiUpper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+// The text after the last dot of the file name, as written; empty when the name has no dot.
+std::string extensionOf(const std::string& enginePath) {
+    const std::size_t nameStart = enginePath.find_last_of("/\\");
+    const std::size_t dot = enginePath.rfind('.');
+    if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart)) return {};
+    return enginePath.substr(dot + 1);
+}
+
+// The raster formats of Qt's own readers and its image plugins. Vector formats are left out:
+// a scene's pictures are pixel pictures with a natural size.
+const std::set<QByteArray>& qtRasterFormats() {
+    static const std::set<QByteArray> formats = [] {
+        std::set<QByteArray> result;
+        for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+            if (format != "svg" && format != "svgz" && format != "pdf") result.insert(format);
+        }
+        return result;
+    }();
+    return formats;
+}
+
+std::string formatNameOf(const std::string& extension) {
+    if (extension == "bmp" || extension == "dib") return "Bitmap";
+    if (extension == "jpg" || extension == "jpeg" || extension == "jpe" || extension == "jfif")
+        return "JPEG";
+    if (extension == "tif") return "TIFF";
+    return asciiUpper(extension);
+}
+
+std::optional<PictureFormat> formatOfExtension(const std::string& writtenExtension) {
+    const std::string extension = asciiLower(writtenExtension);
+    const std::string name = formatNameOf(extension);
+    // Qt's TGA reader knows only uncompressed files; FFmpeg reads every kind, RLE included.
+    if (extension == "pcx") return PictureFormat{Decoder::FfmpegPcx, {}, name};
+    if (extension == "tga") return PictureFormat{Decoder::FfmpegTarga, {}, name};
+    QByteArray qtFormat = QByteArray::fromStdString(extension);
+    if (extension == "dib") qtFormat = "bmp";
+    if (extension == "jpe" || extension == "jfif") qtFormat = "jpeg";
+    if (!qtRasterFormats().contains(qtFormat)) return std::nullopt;
+    return PictureFormat{Decoder::Qt, qtFormat, name};
+}
+
+PictureError damaged(const PictureFormat& format) {
+    return PictureError(format.name + " image is not valid");
+}
+
+std::int64_t littleEndian(const std::string& bytes, std::size_t offset, int length) {
+    std::uint64_t value = 0;
+    for (int i = length - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+    return static_cast<std::int64_t>(value);
+}
+
+// Qt reads a bitmap whose pixel rows are cut off and leaves the missing rows undefined; such a
+// file is damaged. Some writers leave out only the padding after the last row: that file is
+// sound, and the bytes it lacks are counted here so they can be added. Nothing is returned for
+// a damaged file.
+std::optional<std::int64_t> missingBitmapPadding(const std::string& bytes) {
+    if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return std::nullopt;
+    const std::int64_t pixelsStart = littleEndian(bytes, 10, 4);
+    const std::int64_t headerSize = littleEndian(bytes, 14, 4);
+    std::int64_t width = 0, height = 0, bitsPerPixel = 0, compression = 0;
+    if (headerSize == 12) {  // the old OS/2 header with 16-bit sizes
+        width = littleEndian(bytes, 18, 2);
+        height = littleEndian(bytes, 20, 2);
+        bitsPerPixel = littleEndian(bytes, 24, 2);
+    } else if (headerSize >= 40 && bytes.size() >= 34) {
+        width = static_cast<std::int32_t>(littleEndian(bytes, 18, 4));
+        height = static_cast<std::int32_t>(littleEndian(bytes, 22, 4));
+        bitsPerPixel = littleEndian(bytes, 28, 2);
+        compression = littleEndian(bytes, 30, 4);
+    } else {
+        return 0;  // a header Qt judges on its own
+    }
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (!uncompressed || width <= 0 || height == 0 || bitsPerPixel == 0) return 0;
+    const std::int64_t rows = height < 0 ? -height : height;
+    const std::int64_t stride = (width * bitsPerPixel + 31) / 32 * 4;
+    const std::int64_t lastRow = (width * bitsPerPixel + 7) / 8;
+    // Divided rather than multiplied: a damaged header may claim sizes whose product overflows.
+    const std::int64_t afterLastRow =
+        static_cast<std::int64_t>(bytes.size()) - pixelsStart - lastRow;
+    if (afterLastRow < 0 || rows - 1 > afterLastRow / stride) return std::nullopt;
+    return std::max<std::int64_t>(0, stride - lastRow - (afterLastRow - stride * (rows - 1)));
+}
+
+// A 32-bit TGA carries alpha only when its descriptor counts alpha bits; otherwise the fourth
+// byte is padding, often zero, and the picture is opaque.
+bool targaDeclaresAlpha(const std::string& bytes) {
+    constexpr std::size_t kDescriptor = 17;
+    return bytes.size() > kDescriptor && (static_cast<unsigned char>(bytes[kDescriptor]) & 0x0F);
+}
+
+QImage readWithQt(const std::string& bytes, const PictureFormat& format) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (format.qtFormat == "bmp") {
+        const std::optional<std::int64_t> missingPadding = missingBitmapPadding(bytes);
+        if (!missingPadding) return {};
+        if (*missingPadding > 0) data.append(static_cast<qsizetype>(*missingPadding), '\0');
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.qtFormat);
+    return reader.read();
+}
+
+std::unique_ptr<Picture::Decoded> decode(const std::string& bytes, const PictureFormat& format) {
+    auto decoded = std::make_unique<Picture::Decoded>();
+    switch (format.decoder) {
+        case Decoder::Qt:
+            decoded->image = readWithQt(bytes, format);
+            decoded->hasAlpha = decoded->image.hasAlphaChannel();
+            break;
+        case Decoder::FfmpegPcx:
+            decoded->image = decodeFfmpegPicture(bytes, FfmpegPictureCodec::Pcx).image;
+            decoded->hasAlpha = false;  // PCX has no transparency; palettes come out opaque
+            break;
+        case Decoder::FfmpegTarga: {
+            FfmpegPicture targa = decodeFfmpegPicture(bytes, FfmpegPictureCodec::Targa);
+            decoded->image = std::move(targa.image);
+            decoded->hasAlpha = targa.decodedWithAlpha && targaDeclaresAlpha(bytes);
+            break;
+        }
+    }
+    if (decoded->image.isNull()) throw damaged(format);
+    decoded->image = std::move(decoded->image)
+                         .convertToFormat(decoded->hasAlpha ? QImage::Format_ARGB32_Premultiplied
+                                                            : QImage::Format_RGB32);
+    return decoded;
+}
+
+QImage keyOutBottomLeftColour(const QImage& opaque) {
+    QImage keyed = opaque.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRgb key = opaque.pixel(0, opaque.height() - 1) | 0xFF000000u;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        std::replace(row, row + keyed.width(), key, QRgb{0});
+    }
+    return keyed;
+}
+
+PictureError missingFile(const std::string& enginePath) {
+    return PictureError("Picture file not found: " + enginePath);
+}
+
+}  // namespace
+
+Picture::Picture(std::string enginePath, std::unique_ptr<Decoded> decoded)
+    : path_(std::move(enginePath)), decoded_(std::move(decoded)) {}
+
+Picture::~Picture() = default;
+
+Size Picture::size() const {
+    return {decoded_->image.width(), decoded_->image.height()};
+}
+
+bool Picture::hasAlpha() const {
+    return decoded_->hasAlpha;
+}
+
+const std::string& Picture::path() const {
+    return path_;
+}
+
+const QImage& pictureImage(const Picture& picture, bool transparent) {
+    Picture::Decoded& decoded = *picture.decoded_;
+    if (!transparent || decoded.hasAlpha) return decoded.image;
+    std::call_once(decoded.keyedMade,
+                   [&decoded] { decoded.keyed = keyOutBottomLeftColour(decoded.image); });
+    return decoded.keyed;
+}
+
+std::shared_ptr<const Picture> PictureLoader::load(const std::string& enginePath) {
+    // The extension is judged before the file is looked at, as the message for an unknown
+    // extension is what a scenario author needs to see first.
+    const std::string extension = extensionOf(enginePath);
+    const std::optional<PictureFormat> format = formatOfExtension(extension);
+    if (!format) throw PictureError("Unknown picture file extension (." + extension + ")");
+
+    struct stat status {};
+    if (::stat(nativePath(enginePath).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw missingFile(enginePath);
+    const FileStamp stamp{
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+        static_cast<std::int64_t>(status.st_size)};
+
+    std::lock_guard lock(mutex_);
+    if (const auto found = entries_.find(enginePath);
+        found != entries_.end() && found->second.stamp == stamp) {
+        if (std::shared_ptr<const Picture> shared = found->second.picture.lock()) return shared;
+    }
+    const std::optional<std::string> bytes = readWholeFile(enginePath);
+    if (!bytes) throw missingFile(enginePath);
+    auto picture = std::make_shared<const Picture>(enginePath, decode(*bytes, *format));
+    entries_[enginePath] = Entry{stamp, picture};
+    forgetReleasedPictures();
+    return picture;
+}
+
+// Entries of pictures that no control holds any more are dropped whenever the table has doubled
+// since the last sweep, so the table stays in proportion to the pictures in use.
+void PictureLoader::forgetReleasedPictures() {
+    constexpr std::size_t kFirstSweep = 64;
+    if (entries_.size() < std::max(kFirstSweep, 2 * entriesAfterLastSweep_)) return;
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.picture.expired(); });
+    entriesAfterLastSweep_ = entries_.size();
+}
+
+PictureLoader& pictureLoader() {
+    static PictureLoader loader;
+    return loader;
+}
+
+}  // namespace velmora

@@ -1,0 +1,410 @@
+#include "platform/QtWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/Picture.h"
+#include "platform/PictureQt.h"
+#include "platform/QtSupport.h"
+#include "platform/VideoSurface.h"
+
+namespace velmora {
+namespace {
+
+MouseButton toMouseButton(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::Left;
+    }
+}
+
+void paintImage(QPainter& painter, const ImageControl& image) {
+    if (!image.picture()) return;
+    const QImage& picture = pictureImage(*image.picture(), image.transparent());
+    const QRect bounds = toQRect(image.bounds());
+    if (image.stretch()) {
+        painter.drawImage(bounds, picture);
+    } else {
+        // Natural size from the top left corner, cut at the control's edges.
+        const QRect source(0, 0, std::min(bounds.width(), picture.width()),
+                           std::min(bounds.height(), picture.height()));
+        painter.drawImage(bounds.topLeft(), picture, source);
+    }
+}
+
+int labelFlags(const LabelControl& label) {
+    return Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic |
+           (label.wordWrap() ? Qt::TextWordWrap : 0);
+}
+
+void paintLabel(QPainter& painter, const LabelControl& label) {
+    const QRect bounds = toQRect(label.bounds());
+    if (!label.transparent()) painter.fillRect(bounds, toQColor(label.color()));
+    painter.save();
+    painter.setClipRect(bounds);
+    painter.setFont(toQFont(label.font()));
+    painter.setPen(toQColor(label.font().color));
+    painter.drawText(bounds, labelFlags(label), toQString(label.caption()));
+    painter.restore();
+}
+
+void paintShape(QPainter& painter, const ShapeControl& shape) {
+    const int penWidth = std::max(1, shape.penWidth());
+    QRectF area = QRectF(toQRect(shape.bounds()))
+                      .adjusted(penWidth / 2.0, penWidth / 2.0, -penWidth / 2.0, -penWidth / 2.0);
+    if (area.width() < 0 || area.height() < 0) return;
+    const ShapeForm form = shape.form();
+    const bool square = form == ShapeForm::Square || form == ShapeForm::RoundSquare ||
+                        form == ShapeForm::Circle;
+    if (square) {
+        const double side = std::min(area.width(), area.height());
+        area = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, form != ShapeForm::Rectangle &&
+                                                      form != ShapeForm::Square);
+    painter.setPen(QPen(toQColor(shape.pen()), penWidth));
+    painter.setBrush(toQColor(shape.brush()));
+    const double corner = std::min(area.width(), area.height()) / 8.0;
+    switch (form) {
+        case ShapeForm::Rectangle:
+        case ShapeForm::Square:
+            painter.drawRect(area);
+            break;
+        case ShapeForm::RoundRect:
+        case ShapeForm::RoundSquare:
+            painter.drawRoundedRect(area, corner, corner);
+            break;
+        case ShapeForm::Ellipse:
+        case ShapeForm::Circle:
+            painter.drawEllipse(area);
+            break;
+    }
+    painter.restore();
+}
+
+void paintControl(QPainter& painter, const Control& control) {
+    switch (control.kind()) {
+        case ControlKind::Image:
+            paintImage(painter, static_cast<const ImageControl&>(control));
+            break;
+        case ControlKind::Label:
+            paintLabel(painter, static_cast<const LabelControl&>(control));
+            break;
+        case ControlKind::Shape:
+            paintShape(painter, static_cast<const ShapeControl&>(control));
+            break;
+        default:
+            break;
+    }
+}
+
+void applyColors(QWidget& widget, Color background, Color text) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, toQColor(background));
+    palette.setColor(QPalette::Window, toQColor(background));
+    palette.setColor(QPalette::Text, toQColor(text));
+    widget.setPalette(palette);
+}
+
+void syncList(QListWidget& widget, const ListControl& list) {
+    if (widget.count() != static_cast<int>(list.items().size())) {
+        widget.clear();
+        for (const std::string& item : list.items()) widget.addItem(toQString(item));
+    }
+    widget.setFont(toQFont(list.font()));
+    applyColors(widget, list.color(), list.font().color);
+    widget.setFrameShape(list.border() ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void syncEdit(QLineEdit& widget, const EditControl& edit) {
+    const QString text = toQString(edit.text());
+    if (widget.text() != text) widget.setText(text);
+    widget.setFont(toQFont(edit.font()));
+    applyColors(widget, edit.color(), edit.font().color);
+    widget.setFrame(edit.border());
+}
+
+}  // namespace
+
+class QtMainWindow::Form : public QWidget {
+public:
+    explicit Form(QtMainWindow& owner) : owner_(owner) {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        const QRect dirty = event->rect();
+        painter.fillRect(dirty, toQColor(owner_.color()));
+        owner_.forEachDrawnBottomToTop([&](const Control& control) {
+            if (control.visible() && dirty.intersects(toQRect(control.bounds())))
+                paintControl(painter, control);
+        });
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        owner_.mousePress(at.x(), at.y(), toMouseButton(event->button()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        owner_.mousePress(at.x(), at.y(), toMouseButton(event->button()), true);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        owner_.mouseRelease(at.x(), at.y(), toMouseButton(event->button()));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint at = event->position().toPoint();
+        const Control* under = owner_.drawnControlAt(at.x(), at.y());
+        const bool hand = under && under->kind() == ControlKind::Image &&
+                          static_cast<const ImageControl*>(under)->handCursor();
+        setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (owner_.onClose_) owner_.onClose_();
+        event->accept();
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (owner_.activated_) return;
+        owner_.activated_ = true;
+        // Start-up runs from the event loop once the window is on the screen, exactly once.
+        QTimer::singleShot(0, this, [this] {
+            if (owner_.onFirstActivation_) owner_.onFirstActivation_();
+        });
+    }
+
+private:
+    QtMainWindow& owner_;
+};
+
+QtMainWindow::QtMainWindow(WindowGeometry geometry)
+    : form_(std::make_unique<Form>(*this)), geometry_(geometry) {
+    form_->setWindowTitle("VELMORA");
+    form_->setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+QtMainWindow::~QtMainWindow() {
+    // Native widgets are children of the form and go with it.
+    natives_.clear();
+}
+
+void QtMainWindow::show() {
+    if (geometry_.client) {
+        form_->resize(geometry_.client->width, geometry_.client->height);
+        form_->show();
+        return;
+    }
+    // Without a window manager showMaximized() leaves the window small: take the area ourselves.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        form_->setGeometry(screen->availableGeometry());
+    form_->showMaximized();
+}
+
+QWidget* QtMainWindow::widget() const { return form_.get(); }
+
+QWidget* QtMainWindow::nativeWidget(const Control& control) const {
+    const auto found = natives_.find(control.id());
+    return found == natives_.end() ? nullptr : found->second;
+}
+
+VideoSurface* QtMainWindow::videoSurface() const {
+    for (const auto& [id, widget] : natives_)
+        if (auto* surface = dynamic_cast<VideoSurface*>(widget)) return surface;
+    return nullptr;
+}
+
+void QtMainWindow::setCaption(const std::string& caption) {
+    form_->setWindowTitle(toQString(caption));
+}
+
+void QtMainWindow::setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+
+void QtMainWindow::setOnFirstActivation(std::function<void()> onActivate) {
+    onFirstActivation_ = std::move(onActivate);
+}
+
+Size QtMainWindow::clientSize() const {
+    if (geometry_.client) return *geometry_.client;
+    return {form_->width(), form_->height()};
+}
+
+Size QtMainWindow::screenSize() const {
+    if (geometry_.screen) return *geometry_.screen;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {800, 600};
+    return {screen->geometry().width(), screen->geometry().height()};
+}
+
+Size QtMainWindow::measureText(const Font& font, const std::string& text, int wrapWidth) const {
+    const QFontMetrics metrics(toQFont(font));
+    // An empty caption still measures one row, as a blank would.
+    const QString caption = text.empty() ? QStringLiteral(" ") : toQString(text);
+    int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+    QRect area(0, 0, 1 << 20, 1 << 20);
+    if (wrapWidth > 0) {
+        flags |= Qt::TextWordWrap;
+        area.setWidth(wrapWidth);
+    }
+    const QRect needed = metrics.boundingRect(area, flags, caption);
+    return {needed.width(), needed.height()};
+}
+
+void QtMainWindow::processMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtMainWindow::sleep(int milliseconds) {
+    if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+void QtMainWindow::close() { form_->close(); }
+
+void QtMainWindow::controlCreated(Control& control) {
+    QWidget* native = nullptr;
+    switch (control.kind()) {
+        case ControlKind::List:
+            native = new QListWidget(form_.get());
+            break;
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(form_.get());
+            edit->setTextMargins(0, 0, 0, 0);
+            const Handle<EditControl> model = handle(static_cast<EditControl&>(control));
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [model](const QString& text) {
+                if (EditControl* field = model.get()) field->takeTypedText(fromQString(text));
+            });
+            native = edit;
+            break;
+        }
+        case ControlKind::Video:
+            native = new VideoSurface(form_.get());
+            break;
+        default:
+            return;
+    }
+    natives_[control.id()] = native;
+    syncNative(control);
+    native->raise();
+}
+
+void QtMainWindow::syncNative(Control& control) {
+    QWidget* native = nativeWidget(control);
+    if (!native) return;
+    if (auto* list = dynamic_cast<QListWidget*>(native))
+        syncList(*list, static_cast<ListControl&>(control));
+    if (auto* edit = dynamic_cast<QLineEdit*>(native))
+        syncEdit(*edit, static_cast<EditControl&>(control));
+    native->setGeometry(toQRect(control.bounds()));
+    native->setVisible(control.visible());
+}
+
+void QtMainWindow::controlChanged(Control& control, Rect previousBounds) {
+    if (control.isWindowed()) {
+        syncNative(control);
+        return;
+    }
+    markDirty(previousBounds);
+    markDirty(control.bounds());
+}
+
+void QtMainWindow::markDirty(Rect area) {
+    if (area.width <= 0 || area.height <= 0) return;
+    dirty_ = dirty_.united(toQRect(area));
+    if (repaintPosted_) return;
+    repaintPosted_ = true;
+    QTimer::singleShot(0, form_.get(), [this] {
+        repaintPosted_ = false;
+        form_->update(dirty_);
+        dirty_ = QRect();
+    });
+}
+
+void QtMainWindow::controlDestroying(Control& control) {
+    if (captured_.get() == &control) captured_ = {};
+    const auto found = natives_.find(control.id());
+    if (found != natives_.end()) {
+        found->second->hide();
+        found->second->deleteLater();
+        natives_.erase(found);
+        return;
+    }
+    if (control.visible()) markDirty(control.bounds());
+}
+
+void QtMainWindow::stackingChanged(Control& control) {
+    if (QWidget* native = nativeWidget(control)) {
+        native->raise();
+        return;
+    }
+    markDirty(control.bounds());
+}
+
+void QtMainWindow::colorChanged() { form_->update(); }
+
+void QtMainWindow::invokeImageHandler(const Handle<ImageControl>& image,
+                                      const ImageControl::Handler* (ImageControl::*which)() const,
+                                      bool* succeeded) {
+    ImageControl* control = image.get();
+    const ImageControl::Handler* handler = control ? (control->*which)() : nullptr;
+    if (!handler) return;
+    // A copy: the handler may replace the control's handlers while it runs.
+    const ImageControl::Handler run = *handler;
+    bool ok = false;
+    runHandler([&] {
+        run(*control);
+        ok = true;
+    });
+    if (succeeded) *succeeded = ok;
+}
+
+void QtMainWindow::mousePress(int x, int y, MouseButton button, bool doubleClick) {
+    Control* target = drawnControlAt(x, y);
+    auto* image = target && target->kind() == ControlKind::Image
+                      ? static_cast<ImageControl*>(target)
+                      : nullptr;
+    const Handle<ImageControl> pressed = image ? handle(*image) : Handle<ImageControl>();
+    if (button == MouseButton::Left) {
+        // The left button keeps the mouse: its release reaches this control wherever it is.
+        captured_ = pressed;
+        clickSuppressed_ = doubleClick;
+    }
+    invokeImageHandler(pressed, &ImageControl::onPress);
+}
+
+void QtMainWindow::mouseRelease(int x, int y, MouseButton button) {
+    Handle<ImageControl> target;
+    bool click = false;
+    if (button == MouseButton::Left) {
+        target = captured_;
+        captured_ = {};
+        click = target && !clickSuppressed_ && target->bounds().contains(x, y);
+    } else if (Control* under = drawnControlAt(x, y); under && under->kind() == ControlKind::Image) {
+        target = handle(static_cast<ImageControl&>(*under));
+    }
+    clickSuppressed_ = false;
+    if (click) {
+        bool clickSucceeded = true;
+        invokeImageHandler(target, &ImageControl::onClick, &clickSucceeded);
+        // An error in the click script also abandons the release handling of that click.
+        if (!clickSucceeded) return;
+    }
+    invokeImageHandler(target, &ImageControl::onRelease);
+}
+
+}  // namespace velmora

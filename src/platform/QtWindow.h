@@ -1,0 +1,79 @@
+#pragma once
+// The main window over Qt: a top-level widget that paints the drawn controls itself, in
+// stacking order, and hosts a native child widget for every windowed control.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/Window.h"
+
+class QMouseEvent;
+
+namespace velmora {
+
+class VideoSurface;
+
+struct WindowGeometry {
+    std::optional<Size> client;  // exact client size instead of maximised
+    std::optional<Size> screen;  // the screen size the engine reads
+};
+
+class QtMainWindow : public MainWindow {
+public:
+    explicit QtMainWindow(WindowGeometry geometry = {});
+    ~QtMainWindow() override;
+
+    // Shows the window maximised over the screen's available area, or at the client size asked.
+    void show();
+    QWidget* widget() const;
+    QWidget* nativeWidget(const Control& control) const;
+    VideoSurface* videoSurface() const;
+    void setCaption(const std::string& caption);
+
+    // Called when the window is about to close (the player or close()).
+    void setOnClose(std::function<void()> onClose);
+    // Called once, when the window is first shown and active.
+    void setOnFirstActivation(std::function<void()> onActivate);
+
+    // Mouse input as the player gives it, in client coordinates.
+    void mousePress(int x, int y, MouseButton button, bool doubleClick = false);
+    void mouseRelease(int x, int y, MouseButton button);
+
+    Size clientSize() const override;
+    Size screenSize() const override;
+    Size measureText(const Font& font, const std::string& text, int wrapWidth) const override;
+    void processMessages() override;
+    void sleep(int milliseconds) override;
+    void close() override;
+
+    void controlCreated(Control& control) override;
+    void controlChanged(Control& control, Rect previousBounds) override;
+    void controlDestroying(Control& control) override;
+    void stackingChanged(Control& control) override;
+    void colorChanged() override;
+
+private:
+    class Form;
+    friend class Form;
+    void syncNative(Control& control);
+    // Collects what needs repainting into one rectangle, painted once per pass of the event loop.
+    void markDirty(Rect area);
+    void invokeImageHandler(const Handle<ImageControl>& image,
+                            const ImageControl::Handler* (ImageControl::*which)() const,
+                            bool* succeeded = nullptr);
+
+    std::unique_ptr<Form> form_;
+    WindowGeometry geometry_;
+    std::unordered_map<ControlId, QWidget*> natives_;
+    Handle<ImageControl> captured_;
+    bool clickSuppressed_ = false;
+    std::function<void()> onClose_;
+    std::function<void()> onFirstActivation_;
+    bool activated_ = false;
+    QRect dirty_;
+    bool repaintPosted_ = false;
+};
+
+}  // namespace velmora

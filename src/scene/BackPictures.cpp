@@ -1,0 +1,75 @@
+// The root of the main scene's backdrop, the screen colour and the tiled background; the outcome
+// screens' entry points to the same builders.
+#include "platform/Picture.h"
+#include "scenario/Convert.h"
+#include "scenario/Lookup.h"
+#include "scene/Backdrop.h"
+#include "scene/BackdropGeometry.h"
+#include "scene/BackdropSupport.h"
+#include "scene/Builders.h"
+#include "scene/SceneMedia.h"
+
+namespace velmora {
+
+void BuildBackPictures(Game& game) {
+    const Stage stage = MainStage(game);
+    ApplyScreenColor(game, stage.picturesFile);
+    // The order of the calls is the stacking order of the layers.
+    BuildTiledBackground(game, stage);
+    BuildBigBackground(game, stage);
+    BuildFrames(game, stage);
+    BuildPictures(game, stage);
+    BuildCorners(game, stage);
+    BuildShapes(game, stage);
+    StartSceneSound(game, stage);
+    StartSceneVideo(game);
+}
+
+void ApplyScreenColor(Game& game, const std::string& file) {
+    const std::string colorText = ReadRecordValue(file, "*screencolor*");
+    if (!colorText.empty()) game.window.setColor(ColorFromText(colorText));
+}
+
+void BuildTiledBackground(Game& game, const Stage& stage) {
+    const std::string name = PictureOrDefault(game, stage.picturesFile, "*fon*name*", "fon.bmp");
+    if (name.empty()) return;
+
+    // Decoded once: every tile shows the same picture, and a 1 x 1 picture on a large client
+    // means millions of tiles.
+    const std::shared_ptr<const Picture> picture = pictureLoader().load(game.dataFile(name));
+    const TileGrid grid = CoverWithTiles(game.window.clientSize(), picture->size());
+
+    ImageSlots& tiles = game.collections.BackTiles;
+    tiles.assign(grid.count(), {});
+    for (std::size_t i = 0; i < grid.count(); ++i) {
+        ImageControl& tile = CreateBackdropImage(game, ControlName(stage, "BP", i), Stretching::Off,
+                                                 Transparency::Opaque);
+        tiles[i] = game.window.handle(tile);
+        tile.setBounds(grid.tileBounds(i));
+        // Below everything already on the window, the previous tiles included.
+        game.window.sendToBack(tile);
+        tile.setPicture(picture);
+    }
+}
+
+void BuildOutcomeTiles(Game& game) {
+    BuildTiledBackground(game, OutcomeStage(game));
+}
+
+void BuildOutcomeBigBackground(Game& game) {
+    BuildBigBackground(game, OutcomeStage(game));
+}
+
+void BuildOutcomeFrames(Game& game) {
+    BuildFrames(game, OutcomeStage(game));
+}
+
+void BuildOutcomePictures(Game& game) {
+    BuildPictures(game, OutcomeStage(game));
+}
+
+void BuildOutcomeCorners(Game& game) {
+    BuildCorners(game, OutcomeStage(game));
+}
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+#include "scene/BackdropSupport.h"
+
+#include "platform/Files.h"
+#include "scenario/Lookup.h"
+
+namespace velmora {
+
+std::string ControlName(const Stage& stage, const char* prefix, std::size_t number) {
+    return stage.namePrefix + prefix + std::to_string(number);
+}
+
+ImageControl& CreateBackdropImage(Game& game, const std::string& name, Stretching stretching,
+                                  Transparency transparency) {
+    ImageControl& image = game.window.createImage(name);
+    image.setStretch(stretching == Stretching::On);
+    image.setAutoSize(false);
+    if (transparency == Transparency::Transparent) image.setTransparent(true);
+    return image;
+}
+
+std::string PictureOrDefault(const Game& game, const std::string& scenarioFile,
+                             const std::string& key, const std::string& defaultName) {
+    const std::string named = ReadRecordValue(scenarioFile, key);
+    if (!named.empty() && fileExists(game.dataFile(named))) return named;
+    return fileExists(game.dataFile(defaultName)) ? defaultName : std::string();
+}
+
+Transparency TransparencyFlag(const std::string& scenarioFile, const std::string& key) {
+    return CountLinesNoCase(scenarioFile, key) > 0 ? Transparency::Transparent
+                                                   : Transparency::Opaque;
+}
+
+}  // namespace velmora

@@ -1,0 +1,27 @@
+#include "scene/Stage.h"
+
+namespace velmora {
+
+Stage MainStage(Game& game) {
+    return Stage{Screen::Main,
+                 game.dataFile("allbackpictures.txt"),
+                 game.dataFile("allbacktexts.txt"),
+                 game.dataFile("allbuttons.txt"),
+                 "",
+                 "Nazhimalka",
+                 50,
+                 game.collections.Buttons};
+}
+
+Stage OutcomeStage(Game& game) {
+    return Stage{Screen::Outcome,
+                 game.OutcomePicturesFile,
+                 game.OutcomeTextsFile,
+                 game.OutcomePicturesFile,
+                 "ura",
+                 "URANazhimalka",
+                 25,
+                 game.collections.OutcomeButtons};
+}
+
+}  // namespace velmora

@@ -1,0 +1,198 @@
+#include <string>
+
+#include "scenario/Lookup.h"
+#include "scene/Builders.h"
+#include "scene/TextStyle.h"
+#include "scene/Texts.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int ListCount = 10;
+constexpr int LinesPerText = 25;
+
+std::string LineKey(const std::string& prefix, int k) {
+    return prefix + "*string" + std::to_string(k) + "*";
+}
+
+bool ElementExists(const std::string& path, const std::string& prefix) {
+    return CountLinesNoCase(path, LineKey(prefix, 1)) > 0;
+}
+
+// --- lists ---
+
+struct ListLayout {
+    Rect bounds;
+    bool centredAcross = false;
+    bool centredDown = false;
+    TextStyle style;
+};
+
+ListLayout ReadListLayout(const Game& game, const std::string& path, const std::string& prefix) {
+    const Size client = game.window.clientSize();
+    ListLayout list;
+    list.bounds.width = ReadTextWidth(path, prefix, client.width);
+    list.bounds.height = PlacementReader().SizeValue(path, prefix, Quantity::Height, client.height);
+    // Half the client width, not height: scenarios are laid out against this default.
+    if (list.bounds.height == 0) list.bounds.height = RoundHalfEven(client.width / 2.0);
+    const Edge top = ReadEdge(path, prefix, Quantity::Top, client.height);
+    const Edge left = ReadEdge(path, prefix, Quantity::Left, client.width);
+    list.bounds.top = top.position;
+    list.bounds.left = left.position;
+    list.centredDown = top.centred;
+    list.centredAcross = left.centred;
+    list.style = ReadTextStyle(path, prefix, game.window.screenSize().height);
+    return list;
+}
+
+ListControl& CreateListBox(Game& game, const Stage& stage, int number, const ListLayout& layout) {
+    const Size client = game.window.clientSize();
+    auto& lists = game.collections.Lists;
+    lists.resize(number);
+    ListControl& list =
+        game.window.createList(stage.namePrefix + "LIST" + std::to_string(number - 1));
+    lists[number - 1] = game.window.handle(list);
+    Rect box = layout.bounds;
+    if (layout.centredAcross) box.left = (client.width - box.width) / 2;
+    if (layout.centredDown) box.top = (client.height - box.height) / 2;
+    list.setBorder(false);
+    list.setBounds(box);
+    ApplyBackgroundColor(list, layout.style);
+    list.setFont(StyledFace(list.font(), layout.style));
+    ApplyFontColor(list, layout.style);
+    if (layout.style.hidden) list.setVisible(false);
+    // The measuring label keeps the box's font for every item that follows.
+    game.LabelServant.setFont(list.font());
+    return list;
+}
+
+// The horizontal scroll extent grows to the widest item, so the player can scroll sideways to
+// an item wider than the box.
+void AddListItem(Game& game, ListControl& list, const std::string& item) {
+    list.addItem(item);
+    game.LabelServant.setCaption(item);
+    const int itemWidth = game.LabelServant.bounds().width;
+    if (list.scrollWidth() < itemWidth) list.setScrollWidth(itemWidth);
+}
+
+void BuildList(Game& game, const Stage& stage, int number) {
+    const std::string& path = stage.textsFile;
+    const std::string prefix = "*list" + std::to_string(number);
+    if (!ElementExists(path, prefix)) return;
+    const ListLayout layout = ReadListLayout(game, path, prefix);
+
+    // The box is made for the first item that has a value, so a list whose item 1 is empty
+    // still shows its later items rather than losing them.
+    ListControl* list = nullptr;
+    for (int k = 1; k <= LinesPerText; ++k) {
+        const std::string item = UntrimmedValue(path, LineKey(prefix, k));
+        if (item.empty()) continue;
+        if (!list) list = &CreateListBox(game, stage, number, layout);
+        AddListItem(game, *list, item);
+    }
+}
+
+// --- texts ---
+
+struct TextLayout {
+    int width = 0;
+    int top = 0;
+    int left = 0;
+    bool centred = false;
+    bool transparent = false;
+    TextStyle style;
+};
+
+TextLayout ReadTextLayout(const Game& game, const std::string& path, const std::string& prefix) {
+    const Size client = game.window.clientSize();
+    TextLayout text;
+    text.width = ReadTextWidth(path, prefix, client.width);
+    // A centring request for the top is ignored: a text is a column that starts at its top.
+    text.top = ReadEdge(path, prefix, Quantity::Top, client.height).position;
+    const Edge left = ReadEdge(path, prefix, Quantity::Left, client.width);
+    text.left = left.position;
+    text.centred = left.centred;
+    // Lines that would reach the right edge are kept 3 pixels short of it.
+    if (text.width + text.left >= client.width) text.width = client.width - text.left - 3;
+    text.style = ReadTextStyle(path, prefix, game.window.screenSize().height);
+    text.transparent = SwitchIsOn(path, prefix, "transparent*yes# ");
+    return text;
+}
+
+// The label of one line, wrapped at the text's width and sized to its caption. The first label
+// of a text starts at the text's top, every further one 1 pixel below the label made before it.
+void AddTextLine(Game& game, const Stage& stage, const TextLayout& text, TextEntry& entry,
+                 const std::string& caption) {
+    auto& lines = game.collections.TextLines;
+    const int position = static_cast<int>(lines.size());
+    // FirstLine names the first label actually made, so a text whose line 1 is empty still
+    // starts at its own label and at its own top rather than under another text.
+    const bool firstOfText = entry.LineCount == 0;
+    if (firstOfText) entry.FirstLine = position;
+    ++entry.LineCount;
+
+    LabelControl& label =
+        game.window.createLabel(stage.namePrefix + "TLine" + std::to_string(position));
+    lines.push_back(game.window.handle(label));
+    if (text.transparent) label.setTransparent(true);
+    label.setWidth(text.width);
+    label.setWordWrap(true);
+    int top = text.top;
+    if (!firstOfText) {
+        const Rect above = lines[position - 1]->bounds();
+        top = above.top + above.height + 1;
+    }
+    label.setTop(top);
+    label.setLeft(text.left);
+    ApplyBackgroundColor(label, text.style);
+    label.setFont(StyledFace(label.font(), text.style));
+    ApplyFontColor(label, text.style);
+    label.setCaption(caption);
+    label.setAutoSize(true);
+    if (text.style.hidden) label.setVisible(false);
+    // Each line is centred on its own width.
+    if (text.centred) label.setLeft((game.window.clientSize().width - label.bounds().width) / 2);
+}
+
+void BuildText(Game& game, const Stage& stage, int number) {
+    const std::string& path = stage.textsFile;
+    const std::string prefix = "*text" + std::to_string(number);
+    if (!ElementExists(path, prefix)) return;
+    auto& index = game.collections.TextIndex;
+    index.resize(number);
+    index[number - 1].LineCount = 0;
+    const TextLayout text = ReadTextLayout(game, path, prefix);
+
+    for (int k = 1; k <= LinesPerText; ++k) {
+        // The line key is case-sensitive, unlike the existence test above: "*TEXT1*STRING1*"
+        // makes text 1 exist without showing a line.
+        const std::string caption = UntrimmedValue(path, LineKey(prefix, k));
+        if (caption.empty()) continue;
+        AddTextLine(game, stage, text, index[number - 1], caption);
+    }
+}
+
+}  // namespace
+
+void BuildLists(Game& game, const Stage& stage) {
+    for (int number = 1; number <= ListCount; ++number) BuildList(game, stage, number);
+}
+
+void BuildTexts(Game& game, const Stage& stage) {
+    for (int number = 1; number <= stage.textCount; ++number) BuildText(game, stage, number);
+}
+
+void BuildTextsAndLists(Game& game) {
+    const Stage stage = MainStage(game);
+    BuildLists(game, stage);
+    BuildTexts(game, stage);
+}
+
+void BuildOutcomeTexts(Game& game) {
+    game.collections.TextLines.clear();
+    game.collections.TextIndex.clear();
+    BuildTexts(game, OutcomeStage(game));
+}
+
+}  // namespace velmora

@@ -1,0 +1,122 @@
+// The program as a player or a tool starts it: the scenario folder found from the program
+// file's name and the current directory, and the inspection options.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <filesystem>
+
+#include "support/Fixtures.h"
+
+namespace velmora {
+namespace {
+using testing::TempDir;
+
+struct ProgramRun {
+    int exitCode;
+    QJsonObject dump;
+    std::string errors;
+};
+
+// Starts the program under the name `as` (a link in dir) from the working folder `cwd`.
+ProgramRun runProgram(const TempDir& dir, const std::string& as, const std::string& cwd,
+               QStringList arguments) {
+    const std::string link = dir.path() + as;
+    if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(cwd));
+    process.start(QString::fromStdString(link), arguments);
+    process.waitForFinished(30000);
+    const QByteArray out = process.readAllStandardOutput();
+    return {process.exitCode(), QJsonDocument::fromJson(out).object(),
+            process.readAllStandardError().toStdString()};
+}
+
+const QStringList kDumpArgs{"--headless", "--client", "640x480", "--dump", "-"};
+
+TEST(Program, PlaysTheFolderNamedAfterTheNameItWasStartedUnder) {
+    TempDir dir;
+    dir.makeDir("data_castle");
+    const ProgramRun run = runProgram(dir, "castle", dir.path(), kDumpArgs);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.dump["reports"].toArray().isEmpty()) << run.errors;
+}
+
+TEST(Program, ReportsAMissingFolderAndEndsWithZero) {
+    TempDir dir;
+    dir.makeDir("elsewhere");
+    dir.makeDir("data_castle");
+    // Started from another working folder, the scenario folder is not there.
+    const ProgramRun run = runProgram(dir, "castle", dir.path() + "elsewhere", kDumpArgs);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.dump["reports"].toArray().size(), 1);
+    EXPECT_EQ(run.dump["reports"][0].toString().toStdString(),
+              "Can't find file  " + dir.path() + "elsewhere/data_castle/");
+}
+
+TEST(Program, RemovesEveryDotExeInExactLetterCase) {
+    TempDir dir;
+    dir.makeDir("data_a.b");
+    dir.makeDir("data_GAME.EXE");
+    for (const char* name : {"a.exe.b.exe", "GAME.EXE"}) {
+        const ProgramRun run = runProgram(dir, name, dir.path(), kDumpArgs);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.dump["reports"].toArray().isEmpty()) << name;
+    }
+}
+
+TEST(Program, TheDumpOfAnEmptyFolderHasEveryField) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    const ProgramRun run = runProgram(dir, "quiz", dir.path(),
+                               {"--headless", "--client", "640x480", "--screen", "1280x1024",
+                                "--dump", "-"});
+    const QJsonObject& dump = run.dump;
+    for (const char* field : {"caption", "client", "screen", "color", "controls", "collections",
+                              "reports", "errors", "sound", "video", "launch", "outcome"})
+        EXPECT_TRUE(dump.contains(field)) << field;
+    EXPECT_EQ(dump["caption"].toString(), "VELMORA");
+    EXPECT_EQ(dump["client"].toArray(), (QJsonArray{640, 480}));
+    EXPECT_EQ(dump["screen"].toArray(), (QJsonArray{1280, 1024}));
+    EXPECT_EQ(dump["color"].toDouble(), 4278190095.0) << "the button-face system colour";
+    const QJsonObject collections = dump["collections"].toObject();
+    for (const char* name : {"BackTiles", "FramePieces", "Corners", "Pictures", "Shapes", "Lists",
+                             "TextLines", "TextIndex", "TextWindows", "Buttons", "OutcomeButtons"})
+        EXPECT_TRUE(collections[name].isArray() && collections[name].toArray().isEmpty()) << name;
+    EXPECT_TRUE(collections["BigBackground"].isNull());
+    EXPECT_TRUE(dump["sound"]["file"].isNull());
+    EXPECT_EQ(dump["outcome"]["shown"].toBool(), false);
+    EXPECT_EQ(dump["launch"]["onClose"].toBool(), false);
+}
+
+TEST(Program, AScriptStepNamingNoControlIsAScriptError) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    dir.write("steps.txt", "# a comment\n\nwait 10\nclick Nazhimalka9\n");
+    const ProgramRun run = runProgram(dir, "quiz", dir.path(),
+                               {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.errors.find("script line 4: "), std::string::npos) << run.errors;
+}
+
+TEST(Program, AScriptEndsByClosingTheWindowAndExitsWithZero) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    dir.write("steps.txt", "wait 1\ndump " + dir.path() + "mid.json\nclose\nclick nothing\n");
+    const ProgramRun run = runProgram(dir, "quiz", dir.path(),
+                               {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "mid.json"));
+}
+
+TEST(Program, RejectsAnUnknownOption) {
+    TempDir dir;
+    const ProgramRun run = runProgram(dir, "quiz", dir.path(), {"--frobnicate"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("unknown option --frobnicate"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora

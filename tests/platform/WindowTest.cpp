@@ -1,0 +1,178 @@
+// The control model of the main window: names, handles, stacking, destruction, and the mouse
+// model of drawn controls (capture, click before release, other buttons, double clicks).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/QtWindow.h"
+
+namespace velmora {
+namespace {
+
+std::vector<std::string> namesOf(const std::vector<Control*>& controls) {
+    std::vector<std::string> names;
+    for (const Control* c : controls) names.push_back(c->name());
+    return names;
+}
+
+TEST(ControlRegistry, FindsControlsByNameAndRefusesATakenName) {
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    window.createImage("BP0");
+    window.createImage("BP10");
+    window.createLabel("TLine0");
+    window.createImage("FON");
+    EXPECT_EQ(window.find("BP10")->name(), "BP10");
+    EXPECT_EQ(window.find("FON")->name(), "FON");
+    EXPECT_EQ(window.find("BP1"), nullptr);
+    EXPECT_EQ(window.find("BP010"), nullptr) << "a leading zero names another control";
+    EXPECT_THROW(window.createShape("BP10"), EngineError);
+    try {
+        window.createShape("FON");
+    } catch (const EngineError& error) {
+        EXPECT_STREQ(error.what(), "A component named FON already exists");
+    }
+}
+
+TEST(ControlRegistry, HandlesTurnEmptyWhenTheirControlIsDestroyed) {
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    ImageControl& image = window.createImage("RIS0");
+    const Handle<ImageControl> handle = window.handle(image);
+    ASSERT_TRUE(handle);
+    window.destroy(image);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(window.find("RIS0"), nullptr);
+    // The name is free again, and the old handle does not reach the new control.
+    ImageControl& again = window.createImage("RIS0");
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(window.handle(again));
+}
+
+TEST(ControlRegistry, DestroysFromTheLastAndKeepsWhatIsAskedFor) {
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    for (const char* name : {"A1", "B1", "C1", "D1"}) window.createImage(name);
+    std::vector<std::string> order;
+    window.destroyAllExcept([&](const Control& c) {
+        order.push_back(c.name());
+        return c.name() == "B1";
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"D1", "C1", "B1", "A1"}));
+    EXPECT_EQ(namesOf(window.stackingOrder()), std::vector<std::string>{"B1"});
+}
+
+TEST(ControlRegistry, WindowedControlsLieAboveDrawnOnesWhateverTheOrder) {
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    window.createList("LIST0");
+    window.createImage("RIS0");
+    window.createEdit("TW0");
+    ImageControl& tile = window.createImage("BP0");
+    window.sendToBack(tile);
+    window.createShape("SHAP0");
+    EXPECT_EQ(namesOf(window.stackingOrder()),
+              (std::vector<std::string>{"BP0", "RIS0", "SHAP0", "LIST0", "TW0"}));
+    window.bringToFront(*window.find("RIS0"));
+    window.bringToFront(*window.find("LIST0"));
+    EXPECT_EQ(namesOf(window.stackingOrder()),
+              (std::vector<std::string>{"BP0", "SHAP0", "RIS0", "TW0", "LIST0"}));
+}
+
+TEST(Activation, TheFirstActivationRunsOnceWhateverTheToolkitSignalsLater) {
+    QtMainWindow window(WindowGeometry{Size{200, 100}, Size{800, 600}});
+    int activations = 0;
+    window.setOnFirstActivation([&] { ++activations; });
+    window.show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    window.widget()->hide();
+    window.widget()->show();
+    window.widget()->activateWindow();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(activations, 1);
+}
+
+// A button that writes what happens to it into a log.
+struct MouseFixture : ::testing::Test {
+    QtMainWindow window{WindowGeometry{Size{400, 300}, Size{800, 600}}};
+    std::vector<std::string> log;
+    std::vector<std::string> errors;
+    ImageControl& button = window.createImage("Nazhimalka1");
+
+    MouseFixture() {
+        button.setBounds({100, 100, 50, 40});
+        button.setOnPress([this](ImageControl&) { log.push_back("press"); });
+        button.setOnRelease([this](ImageControl&) { log.push_back("release"); });
+        button.setOnClick([this](ImageControl&) { log.push_back("click"); });
+        window.setErrorSink([this](const std::string& m) { errors.push_back(m); });
+    }
+};
+
+TEST_F(MouseFixture, ALeftClickInsideClicksBeforeTheRelease) {
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(125, 125, MouseButton::Left);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "click", "release"}));
+}
+
+TEST_F(MouseFixture, TheLeftButtonKeepsTheMouseUntilItsRelease) {
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(390, 290, MouseButton::Left);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "release"})) << "outside: no click";
+}
+
+TEST_F(MouseFixture, RightAndMiddleButtonsDoNotKeepTheMouse) {
+    for (MouseButton other : {MouseButton::Right, MouseButton::Middle}) {
+        log.clear();
+        window.mousePress(120, 120, other);
+        window.mouseRelease(390, 290, other);
+        EXPECT_EQ(log, std::vector<std::string>{"press"}) << "released elsewhere: nothing";
+        window.mouseRelease(120, 120, other);
+        EXPECT_EQ(log, (std::vector<std::string>{"press", "release"})) << "no click either";
+    }
+}
+
+TEST_F(MouseFixture, TheSecondPressOfADoubleClickGivesNoClick) {
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    window.mousePress(120, 120, MouseButton::Left, true);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "click", "release", "press", "release"}));
+}
+
+TEST_F(MouseFixture, AnErrorInTheClickIsShownAndSkipsTheRelease) {
+    button.setOnClick([](ImageControl&) { throw ConversionError("red"); });
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    EXPECT_EQ(log, std::vector<std::string>{"press"});
+    EXPECT_EQ(errors, std::vector<std::string>{"'red' is not a valid integer value"});
+    // The program goes on: the next click works.
+    button.setOnClick([this](ImageControl&) { log.push_back("click"); });
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "press", "click", "release"}));
+}
+
+TEST_F(MouseFixture, TheTopmostVisibleControlTakesThePress) {
+    ImageControl& cover = window.createImage("RIS0");
+    cover.setBounds({90, 90, 100, 100});
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    EXPECT_TRUE(log.empty()) << "a picture above the button takes the click";
+    cover.setVisible(false);
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "click", "release"}));
+}
+
+TEST_F(MouseFixture, AClickThatDestroysItsButtonEndsSafely) {
+    button.setOnClick([this](ImageControl& clicked) {
+        log.push_back("click");
+        window.destroy(clicked);
+    });
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "click"}));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,78 @@
+#pragma once
+// Recording stand-ins for the services a game works through, so a test can say what a build
+// or a click script did: "reported X", "played Y", "launched Z in folder F".
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Launcher.h"
+#include "platform/Media.h"
+#include "platform/Reporting.h"
+
+namespace velmora::testing {
+
+struct Report {
+    std::string path;
+    Severity severity;
+    bool operator==(const Report&) const = default;
+};
+
+class FakeReporter : public Reporter {
+public:
+    void reportMissingFile(const std::string& path, Severity severity) override {
+        reports.push_back({path, severity});
+        if (severity == Severity::Fatal) throw ProgramEnding{};
+    }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> result;
+        for (const Report& r : reports) result.push_back(r.path);
+        return result;
+    }
+    std::vector<Report> reports;
+};
+
+class FakeLauncher : public ProgramLauncher {
+public:
+    struct Launch {
+        std::string file, folder;
+        bool operator==(const Launch&) const = default;
+    };
+    void launch(const std::string& fileName, const std::string& folder) override {
+        launches.push_back({fileName, folder});
+    }
+    std::vector<Launch> launches;
+};
+
+class FakeAudio : public AudioOutput {
+public:
+    void play(const std::string& path) override { played.push_back(path); }
+    bool playing() const override { return !played.empty(); }
+    std::vector<std::string> played;
+};
+
+// Opens any existing file as a video of the size set in naturalSize; a missing file raises the
+// media error, as the real player does.
+class FakeVideo : public VideoPlayer {
+public:
+    Size open(const std::string& path) override;
+    void run() override { running = true, ++runs; }
+    void stop() override { running = false, opened.clear(), ++stops; }
+    bool playing() const override { return running; }
+    std::string fileName() const override { return opened; }
+
+    Size naturalSize{320, 240};
+    std::string opened;
+    bool running = false;
+    int runs = 0;
+    int stops = 0;
+};
+
+class FakeMedia : public MediaSystem {
+public:
+    AudioOutput& audio() override { return audioOutput; }
+    VideoPlayer& video() override { return videoPlayer; }
+    FakeAudio audioOutput;
+    FakeVideo videoPlayer;
+};
+
+}  // namespace velmora::testing

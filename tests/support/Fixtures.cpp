@@ -1,0 +1,51 @@
+#include "support/Fixtures.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace velmora::testing {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "velmora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern + "/";
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+    const fs::path target = fs::path(path_) / name;
+    fs::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void TempDir::writeLines(const std::string& name, std::initializer_list<std::string> lines) const {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    write(name, bytes);
+}
+
+void TempDir::writePicture(const std::string& name, int width, int height, Color color) const {
+    const fs::path target = fs::path(path_) / name;
+    fs::create_directories(target.parent_path());
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    if (!image.save(QString::fromStdString(target.string())))
+        throw std::runtime_error("cannot write picture " + target.string());
+}
+
+void TempDir::makeDir(const std::string& name) const {
+    fs::create_directories(fs::path(path_) / name);
+}
+
+}  // namespace velmora::testing

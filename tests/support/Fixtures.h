@@ -1,0 +1,33 @@
+#pragma once
+// Small fixtures for tests: a temporary folder that a test fills with scenario files and
+// generated pictures, removed again when the test ends.
+#include <string>
+
+#include "platform/Geometry.h"
+
+namespace velmora::testing {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // The folder's path with a trailing separator, as engine text.
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + name; }
+
+    // Writes bytes as they are (scenario text is code page 1251; write "\xC0" for a capital A).
+    void write(const std::string& name, const std::string& bytes) const;
+    // Writes one line a record, each ended by carriage return and line feed.
+    void writeLines(const std::string& name, std::initializer_list<std::string> lines) const;
+    // A picture of one colour (0x00BBGGRR); the format follows the extension of name.
+    void writePicture(const std::string& name, int width, int height, Color color) const;
+    void makeDir(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace velmora::testing
