@@ -6,8 +6,9 @@ library is used, so the pictures can be made again on any machine:
 
     python3 tools/make_demo_backdrop.py
 
-Pictures: a night sky with hills (big background), a tile, golden frame bars, a corner rosette,
-a moon (a bitmap whose corner colour is keyed out), a pine tree and a star (PNG with alpha).
+Pictures: a day sky with hills (big background), a tile, golden frame bars, a corner rosette,
+a sun (a bitmap whose corner colour is keyed out), a pine tree and a star (PNG with alpha).
+The scene is light, so the demo's dark texts stay readable over it.
 """
 import math
 import os
@@ -93,26 +94,26 @@ def coverage(inside, x, y):
 
 # --- the pictures ----------------------------------------------------------------------------
 
-SKY_TOP = (14, 18, 48)
-SKY_MIDDLE = (34, 42, 96)
-HORIZON = (96, 72, 122)
-FAR_HILLS = (38, 40, 78)
-NEAR_HILLS = (18, 24, 44)
+SKY_TOP = (118, 168, 224)
+SKY_MIDDLE = (178, 212, 240)
+HORIZON = (238, 238, 222)
+FAR_HILLS = (158, 196, 142)
+NEAR_HILLS = (108, 162, 102)
 GOLD_LIGHT = (250, 222, 140)
 GOLD = (214, 166, 64)
 GOLD_DARK = (112, 72, 24)
 
 
 def sky():
-    width, height = 320, 240
+    width, height = 480, 300
 
     def far_ridge(x):
-        return height * (0.74 + 0.035 * math.sin(x / width * 7.0 + 0.6) +
-                         0.015 * math.sin(x / width * 19.0))
+        return height * (0.84 + 0.025 * math.sin(x / width * 7.0 + 0.6) +
+                         0.01 * math.sin(x / width * 19.0))
 
     def near_ridge(x):
-        return height * (0.84 + 0.05 * math.sin(x / width * 4.2 + 2.0) +
-                         0.012 * math.sin(x / width * 23.0 + 1.0))
+        return height * (0.91 + 0.03 * math.sin(x / width * 4.2 + 2.0) +
+                         0.008 * math.sin(x / width * 23.0 + 1.0))
 
     def pixel(x, y):
         t = y / height
@@ -128,7 +129,7 @@ def tile():
     # A quiet lattice: seen where no big background covers the window.
     def pixel(x, y):
         on_line = (x + y) % 16 == 0 or (x - y) % 16 == 0
-        return (30, 36, 78) if on_line else (20, 24, 58)
+        return (214, 200, 160) if on_line else (236, 228, 200)
 
     write_bmp8("tile.bmp", 32, 32, pixel)
 
@@ -178,28 +179,35 @@ def rosette():
     write_png("rosette.png", size, size, pixel, alpha=True)
 
 
-def moon():
+def sun():
     # The bottom left pixel's colour is keyed out when the picture is shown transparent; the
-    # edge blends towards the night sky so no bright fringe shows.
+    # edges blend towards the sky's colour so no dark fringe shows.
     size = 64
     key = SKY_TOP
     c = size / 2
-    radius = size * 0.42
-    craters = [(26, 24, 5), (40, 36, 7), (30, 42, 4)]
+
+    def in_disc(px, py):
+        return math.hypot(px - c, py - c) <= size * 0.28
+
+    def in_ray(px, py):
+        r = math.hypot(px - c, py - c)
+        sector = (math.atan2(py - c, px - c) / (2 * math.pi) * 12) % 1  # 0 on a ray's axis
+        off_axis = min(sector, 1 - sector)
+        taper = (size * 0.48 - r) / (size * 0.16)  # 1 next to the disc, 0 at the tip
+        return size * 0.32 <= r <= size * 0.48 and off_axis < 0.12 * taper
 
     def pixel(x, y):
-        cover = coverage(lambda px, py: math.hypot(px - c, py - c) <= radius, x, y)
-        if cover == 0:
+        disc = coverage(in_disc, x, y)
+        ray = coverage(in_ray, x, y)
+        if disc == 0 and ray == 0:
             return key
-        light = mix((250, 244, 210), (214, 204, 160), (x + y) / (2 * size))
-        for cx, cy, cr in craters:
-            if math.hypot(x - cx, y - cy) < cr:
-                light = mix(light, (190, 180, 140), 0.6)
+        light = mix((255, 236, 130), (250, 190, 60), math.hypot(x - c, y - c) / (size * 0.28))
+        colour = mix((252, 204, 80), light, disc) if disc else (252, 204, 80)
         # Few shades, so the picture fits a palette.
-        light = tuple(round(v / 6) * 6 for v in light)
-        return mix(key, light, round(cover * 8) / 8)
+        colour = tuple(round(v / 8) * 8 for v in colour)
+        return mix(key, colour, round(max(disc, ray) * 8) / 8)
 
-    write_bmp8("moon.bmp", size, size, pixel)
+    write_bmp8("sun.bmp", size, size, pixel)
 
 
 def pine():
@@ -251,5 +259,5 @@ def star():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    for draw in (sky, tile, frames, rosette, moon, pine, star):
+    for draw in (sky, tile, frames, rosette, sun, pine, star):
         draw()

@@ -91,11 +91,15 @@ std::deque<ControlId>& MainWindow::orderOf(const Control& control) {
 void MainWindow::destroy(Control& control) {
     if (!owns(&control)) return;
     controlDestroying(control);
-    unregisterName(control.name());
+    retireName(control);
     std::unique_ptr<Control> doomed = std::move(slots_[control.id()]);
     --liveCount_;
     // The id stays in the stacking order until the next compaction; get() skips it.
     if (++deadInOrders_ > 1024 && deadInOrders_ > liveCount_) compactOrders();
+}
+
+void MainWindow::retireName(Control& control) {
+    if (find(control.name()) == &control) unregisterName(control.name());
 }
 
 void MainWindow::destroyAllExcept(const std::function<bool(const Control&)>& keep) {

@@ -38,6 +38,8 @@ public:
     bool owns(const Control* control) const { return control && get(control->id()) == control; }
 
     void destroy(Control& control);
+    // The control stays, but no longer answers to its name, so a new control may take it.
+    void retireName(Control& control);
     // Every owned control, last created first, for which keep() is false.
     void destroyAllExcept(const std::function<bool(const Control&)>& keep);
 

@@ -66,17 +66,6 @@ Rect ButtonBounds(const Game& game, const std::string& file, const std::string& 
     return {left, top, size.width, size.height};
 }
 
-// A second outcome screen reached from outcome button k keeps that button alive, hidden and
-// under its name, until its click has been handled, so the new screen's button k cannot take
-// the same name. It takes "URA" in front instead: the name still holds "URANazhimalka", and
-// removing "Nazhimalka" and then "URA" still leaves k.
-std::string UnusedButtonName(const Game& game, const Stage& stage, int number) {
-    std::string name = stage.buttonName + std::to_string(number);
-    if (!stage.isOutcome()) return name;
-    while (game.window.find(name)) name = "URA" + name;
-    return name;
-}
-
 void AttachHandlers(Game& game, ImageControl& button, const std::string& pressedPicture) {
     // Without an existing pressed picture there is nothing to swap: no press feedback at all.
     if (!pressedPicture.empty() && fileExists(game.dataFile(pressedPicture))) {
@@ -97,7 +86,7 @@ void BuildButton(Game& game, const Stage& stage, int number) {
     stage.buttons.resize(number);
     const bool transparent = SwitchIsOn(file, prefix, "transparent*yes# ");
     const bool hidden = SwitchIsOn(file, prefix, "visible*no# ");
-    ImageControl& button = game.window.createImage(UnusedButtonName(game, stage, number));
+    ImageControl& button = game.window.createImage(stage.buttonName + std::to_string(number));
     stage.buttons[number - 1] = game.window.handle(button);
     button.setStretch(true);
     if (transparent) button.setTransparent(true);

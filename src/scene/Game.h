@@ -71,6 +71,9 @@ public:
     std::string OutcomeTextsFile;
     bool outcomeShown = false;
     std::optional<std::string> lastSoundRequested;
+    // Buttons whose click script is running (innermost last): they outlive an outcome screen
+    // that a nested click starts, until their handling has ended.
+    std::vector<ControlId> busyButtons;
 
     ImageControl& ImageServant;
     LabelControl& LabelServant;

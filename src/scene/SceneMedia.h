@@ -4,9 +4,16 @@
 
 namespace velmora {
 
+// Plays the "*sound*" of the stage's pictures file; a missing sound file is silence.
 void StartSceneSound(Game& game, const Stage& stage);
-// The main scene's video window: placed whenever the scenario file exists, with defaults for
-// every size and position; the video plays at once unless the scenario holds it back.
+
+// The main scene's video window: placed whenever "allbackpictures.txt" exists, each value
+// tested in the window for 0 before falling back (the height in divisions is taken of the
+// client width), then the "*video*" plays unless "*videoscreenvisible*no#" holds it back.
 void StartSceneVideo(Game& game);
+
+// The outcome screen's video window: placed only when its video file exists, sizes and
+// positions as read (0 stays 0 until the video completes it), height of the client height.
+void StartOutcomeVideo(Game& game);
 
 }  // namespace velmora

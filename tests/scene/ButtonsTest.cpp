@@ -290,7 +290,7 @@ TEST(OutcomeButtonsTest, OutcomeButtonsReadTheOutcomesPicturesFile) {
     }
 }
 
-TEST(OutcomeButtonsTest, ButtonOfTheScreenBeforeKeepsItsNameAndTheNewOneTakesURAInFront) {
+TEST(OutcomeButtonsTest, TheNewScreensButtonTakesTheNameTheKeptButtonGaveUp) {
     SceneFixture scene{Client, Screen};
     scene.game.shell.OutcomeIsVictory = false;
     scene.game.OutcomePicturesFile = scene.dir.file("lostpictures.txt");
@@ -298,15 +298,19 @@ TEST(OutcomeButtonsTest, ButtonOfTheScreenBeforeKeepsItsNameAndTheNewOneTakesURA
     scene.dir.writePicture("down.bmp", 100, 50, 0x0000FF);
     scene.dir.writeLines("lostpictures.txt",
                          {"*button1*name*up.bmp#", "*button1*pressedname*down.bmp#"});
+    // The outcome screen keeps the clicked button of the screen before, hidden, and gives up
+    // its name so the new button 1 can take it.
     ImageControl& clickedBefore = scene.window.createImage("URANazhimalka1");
     clickedBefore.setVisible(false);
+    scene.window.retireName(clickedBefore);
 
     scene.run([&] { BuildOutcomeButtons(scene.game); });
     EXPECT_TRUE(scene.errors.empty());
     EXPECT_EQ(SceneFixture::names(scene.game.collections.OutcomeButtons),
-              std::vector<std::string>{"URAURANazhimalka1"});
-    ImageControl* fresh = scene.as<ImageControl>("URAURANazhimalka1");
+              std::vector<std::string>{"URANazhimalka1"});
+    ImageControl* fresh = scene.as<ImageControl>("URANazhimalka1");
     ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, &clickedBefore);
     scene.window.mousePress(50, 25, MouseButton::Left);
     EXPECT_EQ(fresh->picturePath(), scene.dir.file("down.bmp"));
 }
