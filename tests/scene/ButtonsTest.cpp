@@ -18,12 +18,6 @@ using testing::SceneFixture;
 constexpr Size Client{1000, 700};
 constexpr Size Screen{1280, 900};
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
 class ButtonsTest : public ::testing::Test {
   protected:
     SceneFixture fx{Client, Screen};
@@ -33,7 +27,7 @@ class ButtonsTest : public ::testing::Test {
         fx.dir.writePicture("down.bmp", 100, 50, 0x0000FF);
     }
     void build(const std::vector<std::string>& records) {
-        fx.dir.write("allbuttons.txt", Joined(records));
+        fx.dir.writeLines("allbuttons.txt", records);
         fx.run([&] { BuildButtons(fx.game); });
     }
     ImageControl& button(const std::string& name) {
@@ -126,7 +120,7 @@ TEST(ButtonPlacementTest, SizeAndPlaceFromRecordsAndThePicture) {
         scene.dir.writePicture("b.bmp", row.picture.width, row.picture.height, colors::White);
         std::vector<std::string> records = row.records;
         records.push_back("*button1*name*b.bmp#");
-        scene.dir.write("allbuttons.txt", Joined(records));
+        scene.dir.writeLines("allbuttons.txt", records);
         scene.run([&] { BuildButtons(scene.game); });
         const ImageControl* built = scene.as<ImageControl>("Nazhimalka1");
         ASSERT_NE(built, nullptr) << row.why;

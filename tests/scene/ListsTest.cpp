@@ -14,18 +14,12 @@ using testing::SceneFixture;
 constexpr Size Client{1000, 700};
 constexpr Size Screen{1280, 900};  // default font size 22
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
 class ListsTest : public ::testing::Test {
   protected:
     SceneFixture fx{Client, Screen};
 
     void build(const std::vector<std::string>& records) {
-        fx.dir.write("allbacktexts.txt", Joined(records));
+        fx.dir.writeLines("allbacktexts.txt", records);
         fx.run([&] { BuildTextsAndLists(fx.game); });
     }
     ListControl& list(const std::string& name) {

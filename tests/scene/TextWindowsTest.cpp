@@ -14,18 +14,12 @@ using testing::SceneFixture;
 constexpr Size Client{1000, 700};
 constexpr Size Screen{1280, 900};  // default font size 22
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
 class TextWindowsTest : public ::testing::Test {
   protected:
     SceneFixture fx{Client, Screen};
 
     void build(const std::vector<std::string>& records) {
-        fx.dir.write("alltextwindows.txt", Joined(records));
+        fx.dir.writeLines("alltextwindows.txt", records);
         fx.run([&] { BuildTextWindows(fx.game); });
     }
     EditControl& field(const std::string& name) {
@@ -98,8 +92,7 @@ TEST(TextWindowSwitchesTest, SwitchesNeedTheBlankAfterTheirHash) {
     };
     for (const Row& row : rows) {
         SceneFixture scene{Client, Screen};
-        scene.dir.write("alltextwindows.txt",
-                        Joined({"*textwindow1*rightanswer*yes#", row.record}));
+        scene.dir.writeLines("alltextwindows.txt", {"*textwindow1*rightanswer*yes#", row.record});
         scene.run([&] { BuildTextWindows(scene.game); });
         const EditControl* field = scene.as<EditControl>("TW0");
         ASSERT_NE(field, nullptr) << row.why;
@@ -140,12 +133,12 @@ TEST_F(TextWindowsTest, FontNameAndColoursComeFromTheRecords) {
 TEST_F(TextWindowsTest, BadColourStopsTheBuildKeepingWhatWasMade) {
     fx.dir.writeLines("allbuttons.txt", {"*button1*name*b.bmp#"});
     fx.dir.writePicture("b.bmp", 10, 10, colors::White);
-    fx.dir.write("alltextwindows.txt", Joined({
+    fx.dir.writeLines("alltextwindows.txt", {
                                            "*textwindow1*text*first#",
                                            "*textwindow2*text*second#",
                                            "*textwindow2fontcolor*reddish#",
                                            "*textwindow3*text*third#",
-                                       }));
+                                       });
     fx.run([&] {
         BuildTextWindows(fx.game);
         BuildButtons(fx.game);

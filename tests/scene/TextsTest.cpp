@@ -22,18 +22,12 @@ const std::string LongCaption =
     "The quick brown fox jumps over the lazy dog while the patient cat watches it from the "
     "garden wall and counts the leaves that fall from the old apple tree in the yard";
 
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
-
 class TextsTest : public ::testing::Test {
   protected:
     SceneFixture fx{Client, Screen};
 
     void build(const std::vector<std::string>& records) {
-        fx.dir.write("allbacktexts.txt", Joined(records));
+        fx.dir.writeLines("allbacktexts.txt", records);
         fx.run([&] { BuildTextsAndLists(fx.game); });
     }
     LabelControl& label(const std::string& name) {
@@ -129,7 +123,7 @@ TEST_F(TextsTest, WidthWrapsEveryLineAndStopsThreePixelsShortOfTheRightEdge) {
         SceneFixture scene{Client, Screen};
         std::vector<std::string> records = row.placement;
         records.push_back("*text1*string1*" + LongCaption + "#");
-        scene.dir.write("allbacktexts.txt", Joined(records));
+        scene.dir.writeLines("allbacktexts.txt", records);
         scene.run([&] { BuildTextsAndLists(scene.game); });
         const LabelControl* line = scene.as<LabelControl>("TLine0");
         ASSERT_NE(line, nullptr) << row.why;
@@ -196,7 +190,7 @@ TEST(TextSwitchesTest, SwitchesNeedTheBlankAfterTheirHashInAnyLetterCase) {
     };
     for (const Row& row : rows) {
         SceneFixture scene{Client, Screen};
-        scene.dir.write("allbacktexts.txt", Joined({"*text1*string1*Hello#", row.record}));
+        scene.dir.writeLines("allbacktexts.txt", {"*text1*string1*Hello#", row.record});
         scene.run([&] { BuildTextsAndLists(scene.game); });
         const LabelControl* line = scene.as<LabelControl>("TLine0");
         ASSERT_NE(line, nullptr) << row.why;
@@ -223,12 +217,12 @@ TEST_F(TextsTest, TextWhoseFirstLineIsEmptyStartsAtItsOwnTopAndFirstLabel) {
 
 TEST_F(TextsTest, BadColourStopsTheBuildKeepingWhatWasMade) {
     fx.dir.writeLines("alltextwindows.txt", {"*textwindow1*text*answer#"});
-    fx.dir.write("allbacktexts.txt", Joined({
+    fx.dir.writeLines("allbacktexts.txt", {
                                          "*text1*string1*One#",
                                          "*text1*string2*Two#",
                                          "*text1color*navyblue#",
                                          "*text2*string1*Later#",
-                                     }));
+                                     });
     fx.run([&] {
         BuildTextsAndLists(fx.game);
         BuildTextWindows(fx.game);

@@ -30,6 +30,10 @@ void TempDir::write(const std::string& name, const std::string& bytes) const {
 }
 
 void TempDir::writeLines(const std::string& name, std::initializer_list<std::string> lines) const {
+    writeLines(name, std::vector<std::string>(lines));
+}
+
+void TempDir::writeLines(const std::string& name, const std::vector<std::string>& lines) const {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
     write(name, bytes);

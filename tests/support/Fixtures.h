@@ -1,7 +1,9 @@
 #pragma once
 // Small fixtures for tests: a temporary folder that a test fills with scenario files and
 // generated pictures, removed again when the test ends.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -22,6 +24,7 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     // Writes one line a record, each ended by carriage return and line feed.
     void writeLines(const std::string& name, std::initializer_list<std::string> lines) const;
+    void writeLines(const std::string& name, const std::vector<std::string>& lines) const;
     // A picture of one colour (0x00BBGGRR); the format follows the extension of name.
     void writePicture(const std::string& name, int width, int height, Color color) const;
     void makeDir(const std::string& name) const;
