@@ -179,7 +179,9 @@ protected:
         setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     void closeEvent(QCloseEvent* event) override {
-        if (owner_.onClose_) owner_.onClose_();
+        // The close step runs once, however often the window is asked to close.
+        if (!closed_ && owner_.onClose_) owner_.onClose_();
+        closed_ = true;
         event->accept();
     }
     void showEvent(QShowEvent* event) override {
@@ -194,6 +196,7 @@ protected:
 
 private:
     QtMainWindow& owner_;
+    bool closed_ = false;
 };
 
 QtMainWindow::QtMainWindow(WindowGeometry geometry)

@@ -92,6 +92,16 @@ TEST(Activation, TheFirstActivationRunsOnceWhateverTheToolkitSignalsLater) {
     EXPECT_EQ(activations, 1);
 }
 
+TEST(Close, TheCloseStepRunsOnceHoweverOftenTheWindowIsClosed) {
+    QtMainWindow window(WindowGeometry{Size{200, 100}, Size{800, 600}});
+    int closes = 0;
+    window.setOnClose([&] { ++closes; });
+    window.show();
+    window.close();
+    window.close();
+    EXPECT_EQ(closes, 1);
+}
+
 // A button that writes what happens to it into a log.
 struct MouseFixture : ::testing::Test {
     QtMainWindow window{WindowGeometry{Size{400, 300}, Size{800, 600}}};
