@@ -9,7 +9,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "../tests/platform/MediaFixtures.cpp"
+#include "platform/MediaFixtures.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ std::string linePart(const std::string& line, std::string_view from, std::string
 // Keeps a button alive while its click script runs, even if an outcome screen started by
 // another click clears the scene meanwhile.
 class BusyButton {
-public:
+  public:
     BusyButton(Game& game, const ImageControl& button) : game_(game), id_(button.id()) {
         game_.busyButtons.push_back(id_);
     }
@@ -36,7 +36,7 @@ public:
     BusyButton(const BusyButton&) = delete;
     BusyButton& operator=(const BusyButton&) = delete;
 
-private:
+  private:
     Game& game_;
     ControlId id_;
 };
@@ -73,8 +73,8 @@ void AllButtonsClick(Game& game, ImageControl& button) {
         const std::string command = linePart(line, "#", "^");
         if (!command.empty()) ok = RunCommand(game, main, command);
 
-        const ElementRef branch = ok ? ResolveElementRef(game, line, "^", "&")
-                                     : ResolveElementRef(game, line, "+", "=");
+        const ElementRef branch =
+            ok ? ResolveElementRef(game, line, "^", "&") : ResolveElementRef(game, line, "+", "=");
         const std::string branchCommand = ok ? linePart(line, "&", "+") : linePart(line, "=", "~");
         if (!branchCommand.empty()) RunCommand(game, branch, branchCommand);
         if (!ok) allGood = false;

@@ -1,6 +1,9 @@
 #include "interaction/Commands.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "interaction/AnswerCheck.h"
 #include "interaction/MediaPlayback.h"
@@ -89,12 +92,19 @@ void backColor(Game& game, const ElementRef& ref, const std::string& lower) {
     }
 }
 
+// Tenths of a second in milliseconds. A number too large for a wait in milliseconds waits as
+// long as a wait can, rather than overflowing into a short or negative one.
+int pauseMilliseconds(std::int32_t tenths) {
+    const std::int64_t milliseconds = std::int64_t{tenths} * 100;
+    return static_cast<int>(std::min<std::int64_t>(milliseconds, std::numeric_limits<int>::max()));
+}
+
 void pause(Game& game, const std::string& command) {
-    const int tenths = IntOrZero(argument(command, 5));
+    const std::int32_t tenths = IntOrZero(argument(command, 5));
     // What earlier commands changed is drawn first; a click made during the wait runs its
     // whole script in the second pass, before this script goes on.
     game.window.processMessages();
-    if (tenths > 0) game.window.sleep(tenths * 100);
+    if (tenths > 0) game.window.sleep(pauseMilliseconds(tenths));
     game.window.processMessages();
 }
 

@@ -68,7 +68,9 @@ ElementRef ResolveElementRef(const Game& game, std::string_view line, std::strin
     for (const auto& [word, kind] : kNumberedKinds) {
         if (!ref.text.starts_with(word)) continue;
         const int number = IntOrZero(ReplaceAll(word, "", ref.text));
-        ref.index = number - 1;
+        // Numbers below 1 select nothing; their index is -1 (the lowest integer has no
+        // number minus 1).
+        ref.index = number >= 1 ? number - 1 : -1;
         ref.element = numberedElement(game, kind, ref.index);
         if (ref.element) ref.kind = kind;
         return ref;

@@ -14,7 +14,7 @@ enum class ElementKind { None, Text, TextWindow, Picture, List, Button, Shape, V
 struct ElementRef {
     ElementKind kind = ElementKind::None;
     Handle<Control> element;  // empty: no element, or one that has been destroyed since
-    int index = -1;           // the element number minus 1
+    int index = -1;           // the element number minus 1; -1 for numbers below 1
     std::string text;         // the trimmed reference as written; empty when none was written
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one audio output device of the media system and the voices mixed into it. A voice is a
 // queue of samples in the device's format (interleaved stereo floats at 44100 Hz) that one
-// decoding thread fills and the device's thread drains. For Media.cpp and MediaPlayback.cpp.
+// decoding thread fills and the device's thread drains. For Media.cpp and MediaStream.cpp.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>

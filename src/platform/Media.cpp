@@ -7,7 +7,7 @@ extern "C" {
 #include "platform/AudioMixer.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/MediaPlayback.h"
+#include "platform/MediaStream.h"
 #include "platform/VideoSurface.h"
 
 namespace velmora {
@@ -21,7 +21,7 @@ class MixedAudioOutput : public AudioOutput {
         current_.reset();  // the previous sound stops here, whatever follows
         if (!mixer_.hasDevice()) return;
         try {
-            current_ = std::make_unique<MediaPlayback>(nativePath(enginePath),
+            current_ = std::make_unique<MediaStream>(nativePath(enginePath),
                                                        PlayedTracks::SoundOnly, mixer_, nullptr);
         } catch (const MediaError&) {
             return;  // a sound that cannot be played is silence, never a message
@@ -33,7 +33,7 @@ class MixedAudioOutput : public AudioOutput {
 
   private:
     AudioMixer& mixer_;
-    std::unique_ptr<MediaPlayback> current_;
+    std::unique_ptr<MediaStream> current_;
 };
 
 class SurfaceVideoPlayer : public VideoPlayer {
@@ -46,7 +46,7 @@ class SurfaceVideoPlayer : public VideoPlayer {
         auto sink = [surface = surface_](QImage frame) {
             if (surface) surface->presentFrame(std::move(frame));
         };
-        current_ = std::make_unique<MediaPlayback>(
+        current_ = std::make_unique<MediaStream>(
             nativePath(enginePath), PlayedTracks::PicturesAndSound, mixer_, std::move(sink));
         fileName_ = enginePath;
         return current_->pictureSize();
@@ -68,7 +68,7 @@ class SurfaceVideoPlayer : public VideoPlayer {
   private:
     AudioMixer& mixer_;
     VideoSurface* surface_;
-    std::unique_ptr<MediaPlayback> current_;
+    std::unique_ptr<MediaStream> current_;
     std::string fileName_;
 };
 

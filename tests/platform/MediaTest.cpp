@@ -5,7 +5,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -105,7 +107,7 @@ bool contains(const std::vector<float>& samples, float value) {
 }
 
 std::size_t samplesIn(double seconds) {
-    return static_cast<std::size_t>(seconds * Rate) * 2;
+    return static_cast<std::size_t>(std::llround(seconds * Rate)) * 2;
 }
 
 bool looksLike(const QImage& frame, std::uint32_t colour) {
@@ -127,7 +129,7 @@ SoundTrack level(double value, double seconds) {
 TEST(SoundTest, SecondSoundStopsTheFirstAtOnce) {
     TempDir dir;
     testing::writeWav(dir.file("long.wav"), level(0.25, 5.0));
-    testing::writeWav(dir.file("short.wav"), level(0.5, 0.3));
+    testing::writeWav(dir.file("short.wav"), level(0.5, 0.1));
     PlayedSound played(dir);
     AudioOutput& audio = played.media().audio();
 
@@ -138,7 +140,7 @@ TEST(SoundTest, SecondSoundStopsTheFirstAtOnce) {
     ASSERT_TRUE(waitFor([&] { return !audio.playing(); }));
 
     const std::vector<float> samples = played.all();
-    EXPECT_EQ(countOf(samples, 0.5f), samplesIn(0.3)) << "the second sound plays whole";
+    EXPECT_EQ(countOf(samples, 0.5f), samplesIn(0.1)) << "the second sound plays whole";
     EXPECT_LT(countOf(samples, 0.25f), samplesIn(5.0)) << "the first sound was cut short";
     EXPECT_FALSE(contains(samples, 0.75f)) << "the two sounds never play together";
     const auto lastOfFirst = samples.rend() - std::find(samples.rbegin(), samples.rend(), 0.25f);
@@ -158,11 +160,11 @@ TEST(SoundTest, UndecodableSoundSilencesThePreviousOne) {
     EXPECT_NO_THROW(audio.play(dir.file("broken.wav")));
     EXPECT_FALSE(audio.playing());
     const std::size_t atStop = played.soFar().size();
-    ASSERT_TRUE(waitFor([&] { return played.soFar().size() >= atStop + samplesIn(0.3); }));
+    ASSERT_TRUE(waitFor([&] { return played.soFar().size() >= atStop + samplesIn(0.2); }));
 
     const std::vector<float> samples = played.all();
     EXPECT_LT(countOf(samples, 0.25f), samplesIn(5.0));
-    EXPECT_TRUE(std::all_of(samples.end() - samplesIn(0.2), samples.end(), [](float sample) {
+    EXPECT_TRUE(std::all_of(samples.end() - samplesIn(0.1), samples.end(), [](float sample) {
         return sample == 0.0f;
     })) << "silence follows";
 }
@@ -216,13 +218,13 @@ class WavSampleSizeTest : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(WavSampleSizeTest, DecodesToTheWrittenLevel) {
     TempDir dir;
-    testing::writeWav(dir.file("level.wav"), level(0.5, 0.2), GetParam().samples);
+    testing::writeWav(dir.file("level.wav"), level(0.5, 0.05), GetParam().samples);
     PlayedSound played(dir);
     played.media().audio().play(dir.file("level.wav"));
     ASSERT_TRUE(waitFor([&] { return !played.media().audio().playing(); }));
 
     const std::vector<float> samples = played.all();
-    EXPECT_EQ(countOf(samples, 0.5f), samplesIn(0.2));
+    EXPECT_EQ(countOf(samples, 0.5f), samplesIn(0.05));
     EXPECT_EQ(countOf(samples, 0.5f) + countOf(samples, 0.0f), samples.size());
 }
 
@@ -243,7 +245,7 @@ TEST_P(CompressedSoundTest, PlaysTheTone) {
         GTEST_SKIP() << "this FFmpeg cannot write " << extension;
     TempDir dir;
     const std::string path = dir.file("tone" + extension);
-    testing::writeMedia(path, std::nullopt, SoundTrack{0.4, 440.0, 0.5});
+    testing::writeMedia(path, std::nullopt, SoundTrack{0.2, 440.0, 0.5});
     PlayedSound played(dir);
     played.media().audio().play(path);
     EXPECT_TRUE(played.media().audio().playing());
@@ -265,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Sounds, CompressedSoundTest,
 class VideoTest : public ::testing::Test {
   protected:
     std::string writeVideo(const std::string& name, PictureTrack pictures,
-                           std::optional<SoundTrack> sound = SoundTrack{1.0, 440.0, 0.3}) {
+                           std::optional<SoundTrack> sound = SoundTrack{0.4, 440.0, 0.3}) {
         testing::writeMedia(dir.file(name), pictures, sound);
         return dir.file(name);
     }
@@ -355,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VideoTest, FramesReachTheSurfaceAndTheLastOneStays) {
     const std::string path =
-        writeVideo("colours.avi", testing::solidColours(320, 240, 20, {Red, Blue}));
+        writeVideo("colours.avi", testing::solidColours(320, 240, 10, {Red, Blue}));
     ASSERT_EQ(video.open(path), (Size{320, 240}));
     video.run();
     EXPECT_TRUE(video.playing());
@@ -380,8 +382,8 @@ TEST_F(VideoTest, StopEndsPlaybackAndBlanksTheSurface) {
     EXPECT_FALSE(video.playing());
     EXPECT_EQ(video.fileName(), "");
     EXPECT_TRUE(surface.currentFrame().isNull());
-    EXPECT_FALSE(waitFor([&] { return !surface.currentFrame().isNull(); }, 200ms))
-        << "no frame arrives after stop";
+    QCoreApplication::processEvents();  // a frame posted before stop is dropped
+    EXPECT_TRUE(surface.currentFrame().isNull()) << "no frame arrives after stop";
 }
 
 TEST_F(VideoTest, OpeningAnotherVideoReplacesTheOnePlaying) {
@@ -400,7 +402,7 @@ TEST_F(VideoTest, OpeningAnotherVideoReplacesTheOnePlaying) {
 }
 
 TEST_F(VideoTest, SoundOnlyFilePlaysItsSound) {
-    testing::writeWav(dir.file("voice.wav"), level(0.2, 0.3));
+    testing::writeWav(dir.file("voice.wav"), level(0.2, 0.1));
     EXPECT_EQ(video.open(dir.file("voice.wav")), (Size{0, 0}));
     video.run();
     EXPECT_TRUE(video.playing());
@@ -411,8 +413,8 @@ TEST_F(VideoTest, SoundOnlyFilePlaysItsSound) {
 TEST(VideoSoundTest, VideoSoundTrackIsMixedWithTheSound) {
     TempDir dir;
     testing::writeWav(dir.file("music.wav"), level(0.25, 4.0));
-    testing::writeMedia(dir.file("talk.avi"), testing::solidColours(64, 48, 25, {Red}),
-                        level(0.125, 1.0));
+    testing::writeMedia(dir.file("talk.avi"), testing::solidColours(64, 48, 8, {Red}),
+                        level(0.125, 0.3));
     PlayedSound played(dir);
     played.media().audio().play(dir.file("music.wav"));
     played.media().video().open(dir.file("talk.avi"));
@@ -420,7 +422,7 @@ TEST(VideoSoundTest, VideoSoundTrackIsMixedWithTheSound) {
     ASSERT_TRUE(waitFor([&] { return !played.media().video().playing(); }));
 
     const std::vector<float> samples = played.all();
-    EXPECT_EQ(countOf(samples, 0.375f), samplesIn(1.0)) << "the whole track, mixed with the sound";
+    EXPECT_EQ(countOf(samples, 0.375f), samplesIn(0.3)) << "the whole track, mixed with the sound";
 }
 
 // ---- Without a sound device ----

@@ -1,4 +1,4 @@
-#include "platform/MediaPlayback.h"
+#include "platform/MediaStream.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -167,7 +167,7 @@ std::string mediaErrorMessage(int code) {
     return std::string(text) + " (0x" + hex + ")";
 }
 
-struct MediaPlayback::State {
+struct MediaStream::State {
     State(AudioMixer& mixer, FrameSink sink) : mixer(mixer), sink(std::move(sink)) {}
 
     void open(const std::string& path, PlayedTracks tracks);
@@ -230,13 +230,13 @@ struct MediaPlayback::State {
     std::thread pictures;
 };
 
-void MediaPlayback::State::open(const std::string& path, PlayedTracks tracks) {
+void MediaStream::State::open(const std::string& path, PlayedTracks tracks) {
     openFile(path);
     check(avformat_find_stream_info(format.get(), nullptr));
     selectTracks(tracks);
 }
 
-void MediaPlayback::State::openFile(const std::string& path) {
+void MediaStream::State::openFile(const std::string& path) {
     AVFormatContext* opened = avformat_alloc_context();
     if (!opened) throwMediaError(AVERROR(ENOMEM));
     opened->interrupt_callback = {&State::interruptReading, this};
@@ -244,7 +244,7 @@ void MediaPlayback::State::openFile(const std::string& path) {
     format.reset(opened);
 }
 
-void MediaPlayback::State::selectTracks(PlayedTracks tracks) {
+void MediaStream::State::selectTracks(PlayedTracks tracks) {
     if (tracks == PlayedTracks::PicturesAndSound) pictureStream = findPictureStream(*format);
     soundStream = findSoundStream(*format, pictureStream);
     if (pictureStream < 0 && soundStream < 0) throwMediaError(AVERROR_STREAM_NOT_FOUND);
@@ -269,7 +269,7 @@ void MediaPlayback::State::selectTracks(PlayedTracks tracks) {
     }
 }
 
-void MediaPlayback::State::start() {
+void MediaStream::State::start() {
     if (started.exchange(true)) return;
     startTime = Clock::now();
     if (soundDecoder) voice = mixer.addVoice(SoundAheadSeconds);  // none without a device
@@ -277,7 +277,7 @@ void MediaPlayback::State::start() {
     if (pictureDecoder) pictures = std::thread(&State::showPictures, this);
 }
 
-void MediaPlayback::State::stop() {
+void MediaStream::State::stop() {
     {
         std::lock_guard lock(stopMutex);
         stopRequested = true;
@@ -292,19 +292,19 @@ void MediaPlayback::State::stop() {
     if (pictures.joinable()) pictures.join();
 }
 
-bool MediaPlayback::State::playing() const {
+bool MediaStream::State::playing() const {
     if (!started || stopRequested) return false;
     const bool picturesLeft = pictureDecoder && !picturesDone;
     const bool soundLeft = voice && !voice->drained();
     return picturesLeft || soundLeft;
 }
 
-bool MediaPlayback::State::waitUntil(Clock::time_point deadline) {
+bool MediaStream::State::waitUntil(Clock::time_point deadline) {
     std::unique_lock lock(stopMutex);
     return !stopSignal.wait_until(lock, deadline, [&] { return stopRequested.load(); });
 }
 
-void MediaPlayback::State::readPackets() {
+void MediaStream::State::readPackets() {
     PacketPtr packet(av_packet_alloc());
     FramePtr frame(av_frame_alloc());
     if (!packet || !frame) return;
@@ -329,7 +329,7 @@ void MediaPlayback::State::readPackets() {
 }
 
 // A null packet drains the decoder. False once playback was stopped.
-bool MediaPlayback::State::decodeSound(const AVPacket* packet, AVFrame* frame) {
+bool MediaStream::State::decodeSound(const AVPacket* packet, AVFrame* frame) {
     // A damaged packet is skipped; the rest of the track still plays.
     if (avcodec_send_packet(soundDecoder.get(), packet) < 0 && packet) return true;
     while (avcodec_receive_frame(soundDecoder.get(), frame) == 0) {
@@ -342,7 +342,7 @@ bool MediaPlayback::State::decodeSound(const AVPacket* packet, AVFrame* frame) {
 
 // Converts a decoded frame to the mixer's format and queues it on the voice; a null frame
 // queues what the resampler still holds.
-bool MediaPlayback::State::queueSound(const AVFrame* frame) {
+bool MediaStream::State::queueSound(const AVFrame* frame) {
     if (frame && !prepareResampler(*frame)) return true;  // an unconvertible frame is skipped
     if (!resampler) return true;
     const int inputCount = frame ? frame->nb_samples : 0;
@@ -357,7 +357,7 @@ bool MediaPlayback::State::queueSound(const AVFrame* frame) {
 }
 
 // (Re)creates the resampler when the decoded format differs from the one it was made for.
-bool MediaPlayback::State::prepareResampler(const AVFrame& frame) {
+bool MediaStream::State::prepareResampler(const AVFrame& frame) {
     if (resampler && frame.format == resamplerFormat && frame.sample_rate == resamplerRate &&
         frame.ch_layout.nb_channels == resamplerChannels)
         return true;
@@ -382,7 +382,7 @@ bool MediaPlayback::State::prepareResampler(const AVFrame& frame) {
     return true;
 }
 
-void MediaPlayback::State::showPictures() {
+void MediaStream::State::showPictures() {
     FramePtr frame(av_frame_alloc());
     bool going = frame != nullptr;
     while (going) {
@@ -395,7 +395,7 @@ void MediaPlayback::State::showPictures() {
 }
 
 // A null packet drains the decoder. False once playback was stopped.
-bool MediaPlayback::State::decodePictures(const AVPacket* packet, AVFrame* frame) {
+bool MediaStream::State::decodePictures(const AVPacket* packet, AVFrame* frame) {
     if (avcodec_send_packet(pictureDecoder.get(), packet) < 0 && packet) return true;
     while (avcodec_receive_frame(pictureDecoder.get(), frame) == 0) {
         const double time = frameTime(*frame);
@@ -410,7 +410,7 @@ bool MediaPlayback::State::decodePictures(const AVPacket* packet, AVFrame* frame
 }
 
 // Seconds from the start of the picture track to this frame.
-double MediaPlayback::State::frameTime(const AVFrame& frame) {
+double MediaStream::State::frameTime(const AVFrame& frame) {
     const std::int64_t timestamp = frame.best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE) {
         lastFrameTime += frameInterval;
@@ -423,7 +423,7 @@ double MediaPlayback::State::frameTime(const AVFrame& frame) {
     return lastFrameTime;
 }
 
-QImage MediaPlayback::State::toImage(const AVFrame& frame) {
+QImage MediaStream::State::toImage(const AVFrame& frame) {
     scaler.reset(sws_getCachedContext(
         scaler.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
         frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -437,27 +437,27 @@ QImage MediaPlayback::State::toImage(const AVFrame& frame) {
     return image;
 }
 
-MediaPlayback::MediaPlayback(const std::string& path, PlayedTracks tracks, AudioMixer& mixer,
+MediaStream::MediaStream(const std::string& path, PlayedTracks tracks, AudioMixer& mixer,
                              FrameSink sink)
     : state_(std::make_unique<State>(mixer, std::move(sink))) {
     state_->open(path, tracks);
 }
 
-MediaPlayback::~MediaPlayback() {
+MediaStream::~MediaStream() {
     state_->stop();
 }
 
-Size MediaPlayback::pictureSize() const {
+Size MediaStream::pictureSize() const {
     if (state_->pictureStream < 0) return {};
     const AVCodecParameters& picture = *state_->format->streams[state_->pictureStream]->codecpar;
     return {picture.width, picture.height};
 }
 
-void MediaPlayback::start() {
+void MediaStream::start() {
     state_->start();
 }
 
-bool MediaPlayback::playing() const {
+bool MediaStream::playing() const {
     return state_->playing();
 }
 

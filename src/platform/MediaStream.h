@@ -17,18 +17,18 @@ class AudioMixer;
 // Which tracks of a file are played: a sound plays only the sound track of whatever file it is.
 enum class PlayedTracks { SoundOnly, PicturesAndSound };
 
-class MediaPlayback {
+class MediaStream {
   public:
     using FrameSink = std::function<void(QImage)>;
 
     // Opens the file (a native UTF-8 path) and the decoders of its tracks. Throws MediaError
     // when the file cannot be opened or holds no track that can be played. The sound track is
     // decoded only when the mixer has a device; it is mixed with the mixer's other voices.
-    MediaPlayback(const std::string& path, PlayedTracks tracks, AudioMixer& mixer, FrameSink sink);
+    MediaStream(const std::string& path, PlayedTracks tracks, AudioMixer& mixer, FrameSink sink);
     // Stops playback: no frame reaches the sink and no sample the device once this returns.
-    ~MediaPlayback();
-    MediaPlayback(const MediaPlayback&) = delete;
-    MediaPlayback& operator=(const MediaPlayback&) = delete;
+    ~MediaStream();
+    MediaStream(const MediaStream&) = delete;
+    MediaStream& operator=(const MediaStream&) = delete;
 
     // The natural size of the pictures, 0 x 0 without a picture track.
     Size pictureSize() const;
