@@ -24,8 +24,7 @@ bool isBusy(const Game& game, const Control& control) {
 void ClearScene(Game& game, const Handle<ImageControl>& clicked) {
     const auto keep = [&](const Control& control) {
         return &control == &game.ImageServant || &control == &game.LabelServant ||
-               &control == &game.VideoWindow1 || &control == clicked.get() ||
-               isBusy(game, control);
+               &control == &game.VideoWindow1 || &control == clicked.get() || isBusy(game, control);
     };
     game.window.destroyAllExcept(keep);
     for (Control* control : game.window.stackingOrder()) {

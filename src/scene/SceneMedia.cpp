@@ -1,5 +1,7 @@
 #include "scene/SceneMedia.h"
 
+#include <cstdint>
+
 #include "interaction/MediaPlayback.h"
 #include "platform/Files.h"
 #include "platform/Reporting.h"
@@ -28,7 +30,9 @@ int sizeWithDefault(PlacementReader& placement, const std::string& file, Quantit
 // A window cannot be placed at 0 on the main scene: 0 always means "centre it".
 int positionWithDefault(PlacementReader& placement, const std::string& file, Quantity quantity,
                         int reference, int size) {
-    const int centre = (reference - size) / 2;
+    // In 64 bits: a size read from the records may be as far from the reference as an int
+    // allows, and its half difference always fits an int again.
+    const int centre = static_cast<int>((static_cast<std::int64_t>(reference) - size) / 2);
     int value = placement.DivisionValue(file, DivisionKey(kVideoWindow, quantity), reference);
     if (placement.CenterRequested) value = centre;
     if (value == 0) value = placement.PixelValue(file, PixelKey(kVideoWindow, quantity));
@@ -54,13 +58,14 @@ void StartSceneVideo(Game& game) {
     VideoControl& window = game.VideoWindow1;
     PlacementReader placement;
     // The main scene's video window takes its height in divisions of the client width.
-    window.setWidth(sizeWithDefault(placement, file, Quantity::Width, client.width, client.width / 4));
+    window.setWidth(
+        sizeWithDefault(placement, file, Quantity::Width, client.width, client.width / 4));
     window.setHeight(
         sizeWithDefault(placement, file, Quantity::Height, client.width, client.height / 4));
-    window.setTop(positionWithDefault(placement, file, Quantity::Top, client.height,
-                                      window.bounds().height));
-    window.setLeft(positionWithDefault(placement, file, Quantity::Left, client.width,
-                                       window.bounds().width));
+    window.setTop(
+        positionWithDefault(placement, file, Quantity::Top, client.height, window.bounds().height));
+    window.setLeft(
+        positionWithDefault(placement, file, Quantity::Left, client.width, window.bounds().width));
     const bool hold = videoHeldBack(file);
     if (name.empty()) return;
     game.VideoFileName = game.dataFile(name);
@@ -80,8 +85,10 @@ void StartOutcomeVideo(Game& game) {
     PlacementReader placement;
     const int width = placement.SizeValue(file, kVideoWindow, Quantity::Width, client.width);
     const int height = placement.SizeValue(file, kVideoWindow, Quantity::Height, client.height);
-    const int top = placement.PositionValue(file, kVideoWindow, Quantity::Top, client.height, height);
-    const int left = placement.PositionValue(file, kVideoWindow, Quantity::Left, client.width, width);
+    const int top =
+        placement.PositionValue(file, kVideoWindow, Quantity::Top, client.height, height);
+    const int left =
+        placement.PositionValue(file, kVideoWindow, Quantity::Left, client.width, width);
     window.setBounds({left, top, width, height});
     const bool hidden = videoHeldBack(file);
     game.VideoFileName = game.dataFile(name);
