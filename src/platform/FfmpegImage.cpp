@@ -1,4 +1,5 @@
 #include "platform/FfmpegImage.h"
+#include "platform/FfmpegHandles.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,22 +23,10 @@ constexpr std::int64_t kMaxPixels = 256 * 1024 * 1024 / 4;
 constexpr std::size_t kMaxPacketSize =
     std::numeric_limits<int>::max() - AV_INPUT_BUFFER_PADDING_SIZE;
 
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct ScalerDeleter {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
-using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+using ffmpeg::FramePtr;
+using ffmpeg::PacketPtr;
+using ffmpeg::ScalerPtr;
+using CodecContextPtr = ffmpeg::CodecPtr;
 
 AVCodecID codecId(FfmpegPictureCodec codec) {
     return codec == FfmpegPictureCodec::Pcx ? AV_CODEC_ID_PCX : AV_CODEC_ID_TARGA;

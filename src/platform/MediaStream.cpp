@@ -21,6 +21,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/AudioMixer.h"
+#include "platform/FfmpegHandles.h"
 #include "platform/Errors.h"
 
 namespace velmora {
@@ -36,30 +37,12 @@ constexpr std::size_t PicturePacketLimit = 64;
 // Frame spacing for pictures without timestamps or frame rate.
 constexpr double FallbackFrameInterval = 1.0 / 25.0;
 
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-struct DecoderFreer {
-    void operator()(AVCodecContext* decoder) const { avcodec_free_context(&decoder); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct ResamplerFreer {
-    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using DecoderPtr = std::unique_ptr<AVCodecContext, DecoderFreer>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
-using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
+using ffmpeg::FramePtr;
+using ffmpeg::PacketPtr;
+using ffmpeg::ResamplerPtr;
+using ffmpeg::ScalerPtr;
+using FormatPtr = ffmpeg::InputPtr;
+using DecoderPtr = ffmpeg::CodecPtr;
 
 [[noreturn]] void throwMediaError(int code) {
     throw MediaError(mediaErrorMessage(code));

@@ -1,5 +1,7 @@
 #include "MediaFixtures.h"
 
+#include "platform/FfmpegHandles.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -89,21 +91,11 @@ struct OutputCloser {
         avformat_free_context(output);
     }
 };
-struct EncoderFreer {
-    void operator()(AVCodecContext* encoder) const { avcodec_free_context(&encoder); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-};
-struct ResamplerFreer {
-    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
-};
+using ffmpeg::FrameFreer;
+using ffmpeg::PacketFreer;
+using ffmpeg::ResamplerFreer;
+using ffmpeg::ScalerFreer;
+using EncoderFreer = ffmpeg::CodecFreer;
 
 void check(int result, const std::string& what) {
     if (result >= 0) return;
