@@ -55,11 +55,12 @@ void ReportWindow::reportMissingFile(const std::string& path, Severity severity)
     label_->adjustSize();
     label_->setFixedWidth(layout.label.width);
     label_->setFixedHeight(label_->heightForWidth(layout.label.width));
-    // Outer bounds are asked for; the frame, where there is one, comes off the client area.
-    const QSize frame = dialog_->frameGeometry().size() - dialog_->geometry().size();
-    dialog_->setGeometry(layout.window.left, layout.window.top,
-                         layout.window.width - frame.width(),
-                         layout.window.height - frame.height());
+    // Outer bounds are asked for: the frame, known once the window is shown, comes off the
+    // client area, and move() places the frame's corner.
+    dialog_->show();
+    const QSize frame = dialog_->frameGeometry().size() - dialog_->size();
+    dialog_->resize(layout.window.width - frame.width(), layout.window.height - frame.height());
+    dialog_->move(layout.window.left, layout.window.top);
     dialog_->exec();
     if (severity == Severity::Fatal) throw ProgramEnding{};
 }

@@ -47,12 +47,19 @@ TEST(ReportWindow, ShowsThePathAfterTwoBlanksAndWaitsUntilClosed) {
     InspectionLog log;
     ReportWindow report(main, log);
     bool wasVisible = false;
+    QRect shownAt;
     QTimer::singleShot(0, [&] {
         wasVisible = report.dialog()->isVisible();
+        shownAt = report.dialog()->frameGeometry();
         report.dialog()->close();
     });
     report.reportMissingFile("/games/data_quiz/cat.bmp", Severity::NotFatal);
     EXPECT_TRUE(wasVisible);
+    const QRect outer = main.widget()->frameGeometry();
+    EXPECT_EQ(shownAt, QRect(outer.width() / 4, outer.height() / 4, outer.width() / 2, outer.height() / 2));
+    EXPECT_EQ(report.label()->font().pixelSize(), 23) << "768 / 45 = 17 points, 23 pixels at 96 per inch";
+    EXPECT_EQ(report.label()->x(), outer.width() / 2 / 10);
+    EXPECT_EQ(report.label()->width(), outer.width() / 2 / 10 * 8);
     EXPECT_EQ(report.label()->text().toStdString(), "Can't find file  /games/data_quiz/cat.bmp");
     EXPECT_EQ(report.dialog()->windowTitle().toStdString(), "ERROR");
     EXPECT_TRUE(report.label()->font().bold());
