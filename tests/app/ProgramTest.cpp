@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QProcess>
 #include <filesystem>
 
@@ -109,6 +110,75 @@ TEST(Program, AScriptEndsByClosingTheWindowAndExitsWithZero) {
                                {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "mid.json"));
+}
+
+// A riddle: a field, a button that checks it and shows a picture, and a hidden picture.
+void writeRiddle(const TempDir& dir) {
+    dir.makeDir("data_quiz");
+    dir.writePicture("data_quiz/ok.bmp", 40, 20, 0x00FF00);
+    dir.writePicture("data_quiz/down.bmp", 40, 20, 0x008000);
+    dir.writePicture("data_quiz/star.bmp", 30, 30, 0x00FFFF);
+    dir.writeLines("data_quiz/allbackpictures.txt",
+                   {"*picture1*name*star.bmp#", "*picture1*leftinpixels*200#",
+                    "*picture1visible*no# "});
+    dir.writeLines("data_quiz/alltextwindows.txt",
+                   {"*textwindow1*widthinpixels*100#", "*textwindow1*rightanswer*\xcc\xee\xf1\xea\xe2\xe0#"});
+    dir.writeLines("data_quiz/allbuttons.txt",
+                   {"*button1*name*ok.bmp#", "*button1*pressedname*down.bmp#",
+                    "*button1*topinpixels*100#", "*button1*leftinpixels*100#",
+                    "*button1*click*textwindow1#checktext^picture1&visible+=~"});
+}
+
+QJsonObject controlNamed(const QJsonObject& dump, const QString& name) {
+    for (const QJsonValue& control : dump["controls"].toArray())
+        if (control["name"].toString() == name) return control.toObject();
+    return {};
+}
+
+TEST(Program, AWalkthroughTypesClicksAndReadsTheSceneBack) {
+    TempDir dir;
+    writeRiddle(dir);
+    dir.write("steps.txt",
+              "type TW0 \xd0\x9c\xd0\x9e\xd0\xa1\xd0\x9a\xd0\x92\xd0\x90!\n"  // UTF-8
+              "press Nazhimalka1 right\n"
+              "dump " + dir.path() + "pressed.json\n"
+              "release Nazhimalka1 right outside\n"
+              "click Nazhimalka1\n"
+              "dblclick Nazhimalka1\n"
+              "screenshot " + dir.path() + "shot.png\n");
+    const ProgramRun run = runProgram(dir, "quiz", dir.path(),
+                                      {"--headless", "--client", "400x300", "--script",
+                                       QString::fromStdString(dir.path() + "steps.txt"), "--dump", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(controlNamed(run.dump, "TW0")["text"].toString(), QString::fromUtf8("МОСКВА!"));
+    EXPECT_TRUE(controlNamed(run.dump, "RIS0")["visible"].toBool()) << "the typed answer was right";
+    EXPECT_TRUE(run.dump["errors"].toArray().isEmpty());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "shot.png"));
+
+    QFile pressed(QString::fromStdString(dir.path() + "pressed.json"));
+    ASSERT_TRUE(pressed.open(QIODevice::ReadOnly));
+    const QJsonObject whilePressed = QJsonDocument::fromJson(pressed.readAll()).object();
+    EXPECT_TRUE(controlNamed(whilePressed, "Nazhimalka1")["picture"].toString().endsWith("down.bmp"))
+        << "a right press shows the pressed picture";
+    EXPECT_TRUE(controlNamed(run.dump, "Nazhimalka1")["picture"].toString().endsWith("ok.bmp"));
+}
+
+TEST(Program, MouseStepsOnHiddenControlsAndTypingIntoNonFieldsAreScriptErrors) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"click RIS0\n", "script line 1: "},           // picture 1 starts hidden
+        {"type Nazhimalka1 hello\n", "script line 1: "},  // not a text field
+        {"wait 1\nfrobnicate\n", "script line 2: "},
+    };
+    for (const auto& [steps, expected] : cases) {
+        TempDir dir;
+        writeRiddle(dir);
+        dir.write("steps.txt", steps);
+        const ProgramRun run = runProgram(dir, "quiz", dir.path(),
+                                          {"--headless", "--script",
+                                           QString::fromStdString(dir.path() + "steps.txt")});
+        EXPECT_EQ(run.exitCode, 3) << steps;
+        EXPECT_NE(run.errors.find(expected), std::string::npos) << steps << run.errors;
+    }
 }
 
 TEST(Program, RejectsAnUnknownOption) {
