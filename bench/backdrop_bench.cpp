@@ -40,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 class CountingReporter : public Reporter {
   public:
-    void reportMissingFile(const std::string&, Severity) override { ++reports; }
+    void ReportMissingFile(const std::string&, Severity) override { ++reports; }
     int reports = 0;
 };
 

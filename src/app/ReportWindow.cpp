@@ -41,7 +41,7 @@ ReportWindow::~ReportWindow() = default;
 QDialog* ReportWindow::dialog() const { return dialog_.get(); }
 QLabel* ReportWindow::label() const { return label_; }
 
-void ReportWindow::reportMissingFile(const std::string& path, Severity severity) {
+void ReportWindow::ReportMissingFile(const std::string& path, Severity severity) {
     const std::string text = missingFileText(path);
     log_.reports.push_back(text);
     label_->setText(toQString(text));
@@ -65,7 +65,7 @@ void ReportWindow::reportMissingFile(const std::string& path, Severity severity)
     if (severity == Severity::Fatal) throw ProgramEnding{};
 }
 
-void RecordingReporter::reportMissingFile(const std::string& path, Severity severity) {
+void RecordingReporter::ReportMissingFile(const std::string& path, Severity severity) {
     log_.reports.push_back(missingFileText(path));
     if (severity == Severity::Fatal) throw ProgramEnding{};
 }

@@ -36,7 +36,7 @@ public:
     ReportWindow(QtMainWindow& mainWindow, InspectionLog& log);
     ~ReportWindow() override;
 
-    void reportMissingFile(const std::string& path, Severity severity) override;
+    void ReportMissingFile(const std::string& path, Severity severity) override;
     QDialog* dialog() const;
     QLabel* label() const;
 
@@ -51,7 +51,7 @@ private:
 class RecordingReporter : public Reporter {
 public:
     explicit RecordingReporter(InspectionLog& log) : log_(log) {}
-    void reportMissingFile(const std::string& path, Severity severity) override;
+    void ReportMissingFile(const std::string& path, Severity severity) override;
 
 private:
     InspectionLog& log_;

@@ -23,8 +23,7 @@ Session::Session(Options options, std::string programPath,
     else
         reporter_ = std::make_unique<ReportWindow>(window_, log_);
     game_ = std::make_unique<Game>(window_, *reporter_, *launcher_);
-    media_ = createMediaSystem(window_.videoSurface());
-    game_->attachMedia(*media_);
+    FormCreate();
 
     const bool inspecting = options_.inspecting();
     window_.setErrorSink([this, inspecting](const std::string& message) {
@@ -35,8 +34,16 @@ Session::Session(Options options, std::string programPath,
     window_.setOnClose([this] { FormClose(*game_); });
 }
 
-Session::~Session() {
-    // The video goes before the audio device, both before the window.
+Session::~Session() { FormDestroy(); }
+
+void Session::FormCreate() {
+    media_ = createMediaSystem(window_.videoSurface());
+    game_->attachMedia(*media_);
+}
+
+void Session::FormDestroy() {
+    // The media system frees the video before it closes the audio device; both go before the
+    // window.
     media_.reset();
 }
 

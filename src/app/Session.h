@@ -28,6 +28,10 @@ public:
     const InspectionLog& log() const { return log_; }
 
 private:
+    // The main window's creation and destruction steps: the media system (audio device and
+    // video) lives between them.
+    void FormCreate();
+    void FormDestroy();
     void activate();
     void finishInspection();
     void end(int exitCode);

@@ -26,7 +26,7 @@ void ComputeFolders(ShellState& shell, const std::string& currentDir,
 void FormActivate(Game& game, const std::string& programPath) {
     ComputeFolders(game.shell, currentDirectory(), programPath);
     if (!directoryExists(game.shell.DataDir)) {
-        game.reporter.reportMissingFile(game.shell.DataDir, Severity::Fatal);
+        game.reporter.ReportMissingFile(game.shell.DataDir, Severity::Fatal);
         return;
     }
     game.shell.LaunchOnClose = false;

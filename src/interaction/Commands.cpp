@@ -118,7 +118,7 @@ void playVideo(Game& game, const std::string& command) {
     if (name.empty()) return;
     game.VideoFileName = game.dataFile(name);
     if (!fileExists(game.VideoFileName)) {
-        game.reporter.reportMissingFile(game.VideoFileName, Severity::NotFatal);
+        game.reporter.ReportMissingFile(game.VideoFileName, Severity::NotFatal);
         return;
     }
     PlayVideo(game);
@@ -130,7 +130,7 @@ void startProgram(Game& game, const std::string& command) {
     if (path.starts_with("..\\") || path.starts_with("../"))
         path = game.shell.StartDir + path.substr(3);
     if (!fileExists(path)) {
-        game.reporter.reportMissingFile(path, Severity::NotFatal);
+        game.reporter.ReportMissingFile(path, Severity::NotFatal);
         return;
     }
     const auto separator = path.find_last_of("\\/");

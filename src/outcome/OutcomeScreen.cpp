@@ -57,7 +57,7 @@ void BuildOutcomeScreen(Game& game) {
     BuildOutcomeCorners(game);
     BuildOutcomeTexts(game);
     BuildOutcomeButtons(game);
-    StartSceneSound(game, OutcomeStage(game));
+    StartOutcomeSound(game);
     StartOutcomeVideo(game);
 }
 

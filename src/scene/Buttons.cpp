@@ -40,7 +40,7 @@ void ShowButtonPicture(Game& game, ImageControl& button, const std::string& suff
 std::string NormalPictureName(Game& game, const std::string& file, const std::string& prefix) {
     const std::string name = ReadRecordValue(file, prefix + "*name*");
     if (name.empty() || fileExists(game.dataFile(name))) return name;
-    game.reporter.reportMissingFile(name, Severity::NotFatal);
+    game.reporter.ReportMissingFile(name, Severity::NotFatal);
     return {};
 }
 

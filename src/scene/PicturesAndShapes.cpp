@@ -42,7 +42,7 @@ std::string PictureFileName(Game& game, const Stage& stage, const std::string& p
     const std::string name = ReadRecordValue(stage.picturesFile, prefix + "*name*");
     if (name.empty()) return {};
     if (fileExists(game.dataFile(name))) return name;
-    game.reporter.reportMissingFile(name, Severity::NotFatal);
+    game.reporter.ReportMissingFile(name, Severity::NotFatal);
     return {};
 }
 

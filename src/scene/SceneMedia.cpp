@@ -47,12 +47,14 @@ void StartSceneSound(Game& game, const Stage& stage) {
     if (!name.empty() && fileExists(game.dataFile(name))) PlayAudio(game, game.dataFile(name));
 }
 
+void StartOutcomeSound(Game& game) { StartSceneSound(game, OutcomeStage(game)); }
+
 void StartSceneVideo(Game& game) {
     const std::string file = game.dataFile("allbackpictures.txt");
     if (!fileExists(file)) return;
     const std::string name = ReadRecordValue(file, "*video*");
     if (!name.empty() && !fileExists(game.dataFile(name)))
-        game.reporter.reportMissingFile(name, Severity::NotFatal);
+        game.reporter.ReportMissingFile(name, Severity::NotFatal);
 
     const Size client = game.window.clientSize();
     VideoControl& window = game.VideoWindow1;
@@ -77,7 +79,7 @@ void StartOutcomeVideo(Game& game) {
     if (!fileExists(file)) return;
     const std::string name = ReadRecordValue(file, "*video*");
     if (!fileExists(game.dataFile(name))) {
-        if (!name.empty()) game.reporter.reportMissingFile(name, Severity::NotFatal);
+        if (!name.empty()) game.reporter.ReportMissingFile(name, Severity::NotFatal);
         return;
     }
     const Size client = game.window.clientSize();

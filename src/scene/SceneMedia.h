@@ -12,6 +12,9 @@ void StartSceneSound(Game& game, const Stage& stage);
 // client width), then the "*video*" plays unless "*videoscreenvisible*no#" holds it back.
 void StartSceneVideo(Game& game);
 
+// The outcome screen's sound: the same rule, from the outcome pictures file.
+void StartOutcomeSound(Game& game);
+
 // The outcome screen's video window: placed only when its video file exists, sizes and
 // positions as read (0 stays 0 until the video completes it), height of the client height.
 void StartOutcomeVideo(Game& game);

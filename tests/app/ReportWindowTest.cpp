@@ -53,7 +53,7 @@ TEST(ReportWindow, ShowsThePathAfterTwoBlanksAndWaitsUntilClosed) {
         shownAt = report.dialog()->frameGeometry();
         report.dialog()->close();
     });
-    report.reportMissingFile("/games/data_quiz/cat.bmp", Severity::NotFatal);
+    report.ReportMissingFile("/games/data_quiz/cat.bmp", Severity::NotFatal);
     EXPECT_TRUE(wasVisible);
     const QRect outer = main.widget()->frameGeometry();
     EXPECT_EQ(shownAt, QRect(outer.width() / 4, outer.height() / 4, outer.width() / 2, outer.height() / 2));
@@ -73,14 +73,14 @@ TEST(ReportWindow, AFatalReportEndsTheProgramWhenClosed) {
     InspectionLog log;
     ReportWindow report(main, log);
     QTimer::singleShot(0, [&] { report.dialog()->close(); });
-    EXPECT_THROW(report.reportMissingFile("/games/data_quiz/", Severity::Fatal), ProgramEnding);
+    EXPECT_THROW(report.ReportMissingFile("/games/data_quiz/", Severity::Fatal), ProgramEnding);
 }
 
 TEST(RecordingReporter, RecordsAndGoesOnAtOnce) {
     InspectionLog log;
     RecordingReporter reporter(log);
-    reporter.reportMissingFile("cat.bmp", Severity::NotFatal);
-    EXPECT_THROW(reporter.reportMissingFile("/g/data_x/", Severity::Fatal), ProgramEnding);
+    reporter.ReportMissingFile("cat.bmp", Severity::NotFatal);
+    EXPECT_THROW(reporter.ReportMissingFile("/g/data_x/", Severity::Fatal), ProgramEnding);
     EXPECT_EQ(log.reports,
               (std::vector<std::string>{"Can't find file  cat.bmp", "Can't find file  /g/data_x/"}));
 }

@@ -19,7 +19,7 @@ struct Report {
 
 class FakeReporter : public Reporter {
 public:
-    void reportMissingFile(const std::string& path, Severity severity) override {
+    void ReportMissingFile(const std::string& path, Severity severity) override {
         reports.push_back({path, severity});
         if (severity == Severity::Fatal) throw ProgramEnding{};
     }
