@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -22,10 +22,16 @@
 namespace velmora {
 namespace {
 
-QString text(const std::string& cp1251) { return QString::fromStdString(cp1251ToUtf8(cp1251)); }
-QJsonValue colorValue(Color color) { return static_cast<qint64>(color); }
+QString text(const std::string& cp1251) {
+    return QString::fromStdString(cp1251ToUtf8(cp1251));
+}
+QJsonValue colorValue(Color color) {
+    return static_cast<qint64>(color);
+}
 
-QJsonArray boundsValue(Rect r) { return QJsonArray{r.left, r.top, r.width, r.height}; }
+QJsonArray boundsValue(Rect r) {
+    return QJsonArray{r.left, r.top, r.width, r.height};
+}
 
 QJsonObject fontValue(const Font& font) {
     return QJsonObject{{"name", text(font.name)},
@@ -135,7 +141,8 @@ QJsonArray slotsValue(const std::vector<Handle<T>>& entries) {
 
 QJsonObject collectionsValue(const Collections& c) {
     QJsonArray textIndex;
-    for (const TextEntry& entry : c.TextIndex) textIndex.append(QJsonArray{entry.FirstLine, entry.LineCount});
+    for (const TextEntry& entry : c.TextIndex)
+        textIndex.append(QJsonArray{entry.FirstLine, entry.LineCount});
     const ImageControl* big = c.BigBackground.get();
     return QJsonObject{{"BackTiles", slotsValue(c.BackTiles)},
                        {"BigBackground", big ? QJsonValue(text(big->name())) : QJsonValue()},
@@ -197,8 +204,8 @@ QJsonObject InspectionJson(Game& game, const QtMainWindow& window, const Inspect
         {"launch", QJsonObject{{"onClose", game.shell.LaunchOnClose},
                                {"file", text(game.shell.LaunchFileName)},
                                {"dir", text(game.shell.LaunchDir)}}},
-        {"outcome", QJsonObject{{"shown", game.outcomeShown},
-                                {"victory", game.shell.OutcomeIsVictory}}}};
+        {"outcome",
+         QJsonObject{{"shown", game.outcomeShown}, {"victory", game.shell.OutcomeIsVictory}}}};
 }
 
 bool WriteInspection(const std::string& target, Game& game, const QtMainWindow& window,
@@ -218,7 +225,7 @@ bool WriteInspection(const std::string& target, Game& game, const QtMainWindow& 
 namespace {
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(Game& game, QtMainWindow& window, const InspectionLog& log)
         : game_(game), window_(window), log_(log) {}
 
@@ -234,13 +241,14 @@ public:
             if (first == std::string::npos || line[first] == '#') continue;
             std::string error;
             const bool keepGoing = step(line.substr(first), error);
-            if (!error.empty()) return {false, false, "script line " + std::to_string(number) + ": " + error};
+            if (!error.empty())
+                return {false, false, "script line " + std::to_string(number) + ": " + error};
             if (!keepGoing) return {true, true, ""};
         }
         return {};
     }
 
-private:
+  private:
     // Returns false when the script ends (close); sets error for a script error.
     bool step(const std::string& line, std::string& error) {
         std::istringstream words(line);
@@ -251,8 +259,10 @@ private:
         if (verb == "type") return typeStep(words, error);
         if (verb == "wait") {
             int milliseconds = 0;
-            if (!(words >> milliseconds)) error = "wait needs a number of milliseconds";
-            else keepProcessing(milliseconds);
+            if (!(words >> milliseconds))
+                error = "wait needs a number of milliseconds";
+            else
+                keepProcessing(milliseconds);
             return true;
         }
         if (verb == "dump" || verb == "screenshot") {
@@ -261,8 +271,9 @@ private:
             std::getline(words, file);
             if (file.empty()) {
                 error = verb + " needs a file name";
-            } else if (verb == "dump" ? !WriteInspection(file, game_, window_, log_)
-                                      : !window_.widget()->grab().save(QString::fromStdString(file), "PNG")) {
+            } else if (verb == "dump"
+                           ? !WriteInspection(file, game_, window_, log_)
+                           : !window_.widget()->grab().save(QString::fromStdString(file), "PNG")) {
                 error = "cannot write " + file;
             }
             return true;
@@ -290,10 +301,14 @@ private:
         MouseButton button = MouseButton::Left;
         bool outside = false;
         while (words >> word) {
-            if (word == "left") button = MouseButton::Left;
-            else if (word == "right") button = MouseButton::Right;
-            else if (word == "middle") button = MouseButton::Middle;
-            else if (word == "outside" && verb == "release") outside = true;
+            if (word == "left")
+                button = MouseButton::Left;
+            else if (word == "right")
+                button = MouseButton::Right;
+            else if (word == "middle")
+                button = MouseButton::Middle;
+            else if (word == "outside" && verb == "release")
+                outside = true;
             else {
                 error = "unexpected '" + word + "'";
                 return true;

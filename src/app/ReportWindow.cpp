@@ -38,8 +38,12 @@ ReportWindow::ReportWindow(QtMainWindow& mainWindow, InspectionLog& log)
 
 ReportWindow::~ReportWindow() = default;
 
-QDialog* ReportWindow::dialog() const { return dialog_.get(); }
-QLabel* ReportWindow::label() const { return label_; }
+QDialog* ReportWindow::dialog() const {
+    return dialog_.get();
+}
+QLabel* ReportWindow::label() const {
+    return label_;
+}
 
 void ReportWindow::ReportMissingFile(const std::string& path, Severity severity) {
     const std::string text = missingFileText(path);
@@ -47,9 +51,9 @@ void ReportWindow::ReportMissingFile(const std::string& path, Severity severity)
     label_->setText(toQString(text));
 
     const QWidget* main = mainWindow_.widget();
-    const ReportLayout layout = ReportLayoutFor({main->frameGeometry().width(),
-                                                 main->frameGeometry().height()},
-                                                mainWindow_.screenSize().height);
+    const ReportLayout layout =
+        ReportLayoutFor({main->frameGeometry().width(), main->frameGeometry().height()},
+                        mainWindow_.screenSize().height);
     label_->setFont(toQFont(Font{"Arial", layout.fontPoints, true, colors::WindowText}));
     label_->setGeometry(layout.label.left, layout.label.top, layout.label.width, 0);
     label_->adjustSize();

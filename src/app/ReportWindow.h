@@ -32,7 +32,7 @@ ReportLayout ReportLayoutFor(Size mainWindowOuter, int screenHeight);
 
 // The player's report: a modal amber window that waits until it is closed.
 class ReportWindow : public Reporter {
-public:
+  public:
     ReportWindow(QtMainWindow& mainWindow, InspectionLog& log);
     ~ReportWindow() override;
 
@@ -40,7 +40,7 @@ public:
     QDialog* dialog() const;
     QLabel* label() const;
 
-private:
+  private:
     QtMainWindow& mainWindow_;
     InspectionLog& log_;
     std::unique_ptr<QDialog> dialog_;
@@ -49,11 +49,11 @@ private:
 
 // Records each report and goes on at once; a fatal report still ends the program.
 class RecordingReporter : public Reporter {
-public:
+  public:
     explicit RecordingReporter(InspectionLog& log) : log_(log) {}
     void ReportMissingFile(const std::string& path, Severity severity) override;
 
-private:
+  private:
     InspectionLog& log_;
 };
 

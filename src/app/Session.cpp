@@ -34,7 +34,9 @@ Session::Session(Options options, std::string programPath,
     window_.setOnClose([this] { FormClose(*game_); });
 }
 
-Session::~Session() { FormDestroy(); }
+Session::~Session() {
+    FormDestroy();
+}
 
 void Session::FormCreate() {
     media_ = createMediaSystem(window_.videoSurface());

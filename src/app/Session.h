@@ -14,7 +14,7 @@
 namespace velmora {
 
 class Session {
-public:
+  public:
     // programPath is the program file as it was started (argv[0]).
     Session(Options options, std::string programPath,
             std::unique_ptr<ProgramLauncher> launcher = createSystemLauncher());
@@ -27,7 +27,7 @@ public:
     Game& game() { return *game_; }
     const InspectionLog& log() const { return log_; }
 
-private:
+  private:
     // The main window's creation and destruction steps: the media system (audio device and
     // video) lives between them.
     void FormCreate();

@@ -14,7 +14,9 @@ bool isCentred(int position, int reference, int size) {
     return std::abs(position - RoundHalfEven((reference - size) / 2.0)) < 7;
 }
 
-int centred(int reference, int size) { return RoundHalfEven((reference - size) / 2.0); }
+int centred(int reference, int size) {
+    return RoundHalfEven((reference - size) / 2.0);
+}
 
 // size × natural ÷ otherNatural, the product in integers; 0 when the video has no pictures.
 int proportional(int size, int natural, int otherNatural) {

@@ -25,14 +25,18 @@ void Control::setVisible(bool visible) {
     changed();
 }
 
-void Control::changed() { window_.controlChanged(*this, bounds_); }
+void Control::changed() {
+    window_.controlChanged(*this, bounds_);
+}
 
 // --- images ---
 
 ImageControl::ImageControl(MainWindow& window, std::string name, ControlId id)
     : Control(window, ControlKind::Image, std::move(name), id) {}
 
-void ImageControl::loadPicture(const std::string& path) { setPicture(pictureLoader().load(path)); }
+void ImageControl::loadPicture(const std::string& path) {
+    setPicture(pictureLoader().load(path));
+}
 
 void ImageControl::setPicture(std::shared_ptr<const Picture> picture) {
     picture_ = std::move(picture);
@@ -63,9 +67,15 @@ ImageControl::Handlers& ImageControl::handlers() {
     return *handlers_;
 }
 
-void ImageControl::setOnPress(Handler handler) { handlers().press = std::move(handler); }
-void ImageControl::setOnRelease(Handler handler) { handlers().release = std::move(handler); }
-void ImageControl::setOnClick(Handler handler) { handlers().click = std::move(handler); }
+void ImageControl::setOnPress(Handler handler) {
+    handlers().press = std::move(handler);
+}
+void ImageControl::setOnRelease(Handler handler) {
+    handlers().release = std::move(handler);
+}
+void ImageControl::setOnClick(Handler handler) {
+    handlers().click = std::move(handler);
+}
 
 const ImageControl::Handler* ImageControl::onPress() const {
     return handlers_ && handlers_->press ? &handlers_->press : nullptr;

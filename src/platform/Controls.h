@@ -31,7 +31,7 @@ struct Font {
 };
 
 class Control {
-public:
+  public:
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -51,13 +51,13 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool visible);
 
-protected:
+  protected:
     Control(MainWindow& window, ControlKind kind, std::string name, ControlId id);
     // Tells the window that something it draws or mirrors has changed.
     void changed();
     MainWindow& window() const { return window_; }
 
-private:
+  private:
     MainWindow& window_;
     std::string name_;
     Rect bounds_;
@@ -67,7 +67,7 @@ private:
 };
 
 class ImageControl : public Control {
-public:
+  public:
     using Handler = std::function<void(ImageControl&)>;
 
     ImageControl(MainWindow& window, std::string name, ControlId id);
@@ -98,7 +98,7 @@ public:
     const Handler* onRelease() const;
     const Handler* onClick() const;
 
-private:
+  private:
     struct Handlers {
         Handler press, release, click;
     };
@@ -113,7 +113,7 @@ private:
 };
 
 class LabelControl : public Control {
-public:
+  public:
     LabelControl(MainWindow& window, std::string name, ControlId id);
 
     const std::string& caption() const { return caption_; }
@@ -131,7 +131,7 @@ public:
     // width; the height becomes that of all rows, the width that of the widest row.
     void setAutoSize(bool on);
 
-private:
+  private:
     void fitToCaption();
 
     std::string caption_;
@@ -143,7 +143,7 @@ private:
 };
 
 class ShapeControl : public Control {
-public:
+  public:
     ShapeControl(MainWindow& window, std::string name, ControlId id);
 
     ShapeForm form() const { return form_; }
@@ -155,7 +155,7 @@ public:
     int penWidth() const { return penWidth_; }
     void setPenWidth(int width);
 
-private:
+  private:
     ShapeForm form_ = ShapeForm::Rectangle;
     Color brush_ = colors::White;
     Color pen_ = colors::Black;
@@ -163,7 +163,7 @@ private:
 };
 
 class ListControl : public Control {
-public:
+  public:
     ListControl(MainWindow& window, std::string name, ControlId id);
 
     const std::vector<std::string>& items() const { return items_; }
@@ -177,7 +177,7 @@ public:
     int scrollWidth() const { return scrollWidth_; }
     void setScrollWidth(int width);
 
-private:
+  private:
     std::vector<std::string> items_;
     Font font_;
     Color color_ = colors::Window;
@@ -186,7 +186,7 @@ private:
 };
 
 class EditControl : public Control {
-public:
+  public:
     EditControl(MainWindow& window, std::string name, ControlId id);
 
     const std::string& text() const { return text_; }
@@ -200,7 +200,7 @@ public:
     bool border() const { return border_; }
     void setBorder(bool on);
 
-private:
+  private:
     std::string text_;
     Font font_;
     Color color_ = colors::Window;
@@ -208,21 +208,21 @@ private:
 };
 
 class VideoControl : public Control {
-public:
+  public:
     VideoControl(MainWindow& window, std::string name, ControlId id);
 };
 
 // A reference to a control that turns empty when the control is destroyed.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(const MainWindow* window, ControlId id) : window_(window), id_(id) {}
     T* get() const;
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
 
-private:
+  private:
     const MainWindow* window_ = nullptr;
     ControlId id_ = 0;
 };

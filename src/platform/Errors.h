@@ -8,38 +8,38 @@
 namespace velmora {
 
 class EngineError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A colour or number text that is neither a colour name nor a valid integer.
 class ConversionError : public EngineError {
-public:
+  public:
     explicit ConversionError(const std::string& text)
         : EngineError("'" + text + "' is not a valid integer value") {}
 };
 
 // A file that exists but cannot be read, or a result file that cannot be written.
 class InOutError : public EngineError {
-public:
+  public:
     using EngineError::EngineError;
 };
 
 // A picture file that cannot be loaded: unknown extension or damaged contents.
 class PictureError : public EngineError {
-public:
+  public:
     using EngineError::EngineError;
 };
 
 // A video that cannot be opened or decoded: the library's text and the code in hexadecimal.
 class MediaError : public EngineError {
-public:
+  public:
     using EngineError::EngineError;
 };
 
 // An operation applied to an element of the wrong kind (an answer check on a picture).
 class TypecastError : public EngineError {
-public:
+  public:
     TypecastError() : EngineError("Invalid class typecast") {}
 };
 

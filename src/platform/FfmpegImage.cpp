@@ -1,10 +1,11 @@
 #include "platform/FfmpegImage.h"
-#include "platform/FfmpegHandles.h"
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+
+#include "platform/FfmpegHandles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

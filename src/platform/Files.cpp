@@ -14,7 +14,9 @@ namespace velmora {
 namespace fs = std::filesystem;
 
 namespace {
-fs::path toFsPath(const std::string& enginePath) { return fs::path(nativePath(enginePath)); }
+fs::path toFsPath(const std::string& enginePath) {
+    return fs::path(nativePath(enginePath));
+}
 
 std::string describeErrno(int error) {
     switch (error) {

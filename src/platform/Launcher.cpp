@@ -12,11 +12,12 @@ namespace velmora {
 namespace {
 
 class SystemLauncher : public ProgramLauncher {
-public:
+  public:
     void launch(const std::string& fileName, const std::string& folder) override {
-        const QString dir = folder.empty() ? QDir::currentPath()
-                                           : QString::fromStdString(nativePath(folder));
-        const QString path = QDir(dir).absoluteFilePath(QString::fromStdString(nativePath(fileName)));
+        const QString dir =
+            folder.empty() ? QDir::currentPath() : QString::fromStdString(nativePath(folder));
+        const QString path =
+            QDir(dir).absoluteFilePath(QString::fromStdString(nativePath(fileName)));
         const QFileInfo file(path);
         if (file.isFile() && file.isExecutable()) {
             QProcess::startDetached(path, {}, dir);
@@ -28,6 +29,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<ProgramLauncher> createSystemLauncher() { return std::make_unique<SystemLauncher>(); }
+std::unique_ptr<ProgramLauncher> createSystemLauncher() {
+    return std::make_unique<SystemLauncher>();
+}
 
 }  // namespace velmora

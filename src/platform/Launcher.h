@@ -8,7 +8,7 @@
 namespace velmora {
 
 class ProgramLauncher {
-public:
+  public:
     virtual ~ProgramLauncher() = default;
     // fileName has no folders; folder ends with a separator or is empty (current directory).
     virtual void launch(const std::string& fileName, const std::string& folder) = 0;

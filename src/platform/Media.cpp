@@ -22,7 +22,7 @@ class MixedAudioOutput : public AudioOutput {
         if (!mixer_.hasDevice()) return;
         try {
             current_ = std::make_unique<MediaStream>(nativePath(enginePath),
-                                                       PlayedTracks::SoundOnly, mixer_, nullptr);
+                                                     PlayedTracks::SoundOnly, mixer_, nullptr);
         } catch (const MediaError&) {
             return;  // a sound that cannot be played is silence, never a message
         }

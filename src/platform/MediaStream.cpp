@@ -21,8 +21,8 @@ extern "C" {
 #include <vector>
 
 #include "platform/AudioMixer.h"
-#include "platform/FfmpegHandles.h"
 #include "platform/Errors.h"
+#include "platform/FfmpegHandles.h"
 
 namespace velmora {
 namespace {
@@ -421,7 +421,7 @@ QImage MediaStream::State::toImage(const AVFrame& frame) {
 }
 
 MediaStream::MediaStream(const std::string& path, PlayedTracks tracks, AudioMixer& mixer,
-                             FrameSink sink)
+                         FrameSink sink)
     : state_(std::make_unique<State>(mixer, std::move(sink))) {
     state_->open(path, tracks);
 }

@@ -11,7 +11,9 @@ QString toQString(const std::string& cp1251) {
     return QString::fromStdString(cp1251ToUtf8(cp1251));
 }
 
-std::string fromQString(const QString& text) { return utf8ToCp1251(text.toStdString()); }
+std::string fromQString(const QString& text) {
+    return utf8ToCp1251(text.toStdString());
+}
 
 QColor toQColor(Color color) {
     // The classic desktop palette, by system colour number.

@@ -17,6 +17,8 @@ std::string fromQString(const QString& text);  // to code page 1251
 QColor toQColor(Color color);
 // Sizes are points at 96 pixels per inch, whatever the display reports.
 QFont toQFont(const Font& font);
-inline QRect toQRect(Rect r) { return QRect(r.left, r.top, r.width, r.height); }
+inline QRect toQRect(Rect r) {
+    return QRect(r.left, r.top, r.width, r.height);
+}
 
 }  // namespace velmora

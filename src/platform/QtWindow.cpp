@@ -68,15 +68,15 @@ void paintShape(QPainter& painter, const ShapeControl& shape) {
                       .adjusted(penWidth / 2.0, penWidth / 2.0, -penWidth / 2.0, -penWidth / 2.0);
     if (area.width() < 0 || area.height() < 0) return;
     const ShapeForm form = shape.form();
-    const bool square = form == ShapeForm::Square || form == ShapeForm::RoundSquare ||
-                        form == ShapeForm::Circle;
+    const bool square =
+        form == ShapeForm::Square || form == ShapeForm::RoundSquare || form == ShapeForm::Circle;
     if (square) {
         const double side = std::min(area.width(), area.height());
         area = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
     }
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, form != ShapeForm::Rectangle &&
-                                                      form != ShapeForm::Square);
+    painter.setRenderHint(QPainter::Antialiasing,
+                          form != ShapeForm::Rectangle && form != ShapeForm::Square);
     painter.setPen(QPen(toQColor(shape.pen()), penWidth));
     painter.setBrush(toQColor(shape.brush()));
     const double corner = std::min(area.width(), area.height()) / 8.0;
@@ -142,13 +142,13 @@ void syncEdit(QLineEdit& widget, const EditControl& edit) {
 }  // namespace
 
 class QtMainWindow::Form : public QWidget {
-public:
+  public:
     explicit Form(QtMainWindow& owner) : owner_(owner) {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         const QRect dirty = event->rect();
@@ -194,7 +194,7 @@ protected:
         });
     }
 
-private:
+  private:
     QtMainWindow& owner_;
     bool closed_ = false;
 };
@@ -222,7 +222,9 @@ void QtMainWindow::show() {
     form_->showMaximized();
 }
 
-QWidget* QtMainWindow::widget() const { return form_.get(); }
+QWidget* QtMainWindow::widget() const {
+    return form_.get();
+}
 
 QWidget* QtMainWindow::nativeWidget(const Control& control) const {
     const auto found = natives_.find(control.id());
@@ -239,7 +241,9 @@ void QtMainWindow::setCaption(const std::string& caption) {
     form_->setWindowTitle(toQString(caption));
 }
 
-void QtMainWindow::setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+void QtMainWindow::setOnClose(std::function<void()> onClose) {
+    onClose_ = std::move(onClose);
+}
 
 void QtMainWindow::setOnFirstActivation(std::function<void()> onActivate) {
     onFirstActivation_ = std::move(onActivate);
@@ -271,13 +275,17 @@ Size QtMainWindow::measureText(const Font& font, const std::string& text, int wr
     return {needed.width(), needed.height()};
 }
 
-void QtMainWindow::processMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtMainWindow::processMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtMainWindow::sleep(int milliseconds) {
     if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
-void QtMainWindow::close() { form_->close(); }
+void QtMainWindow::close() {
+    form_->close();
+}
 
 void QtMainWindow::controlCreated(Control& control) {
     QWidget* native = nullptr;
@@ -358,7 +366,9 @@ void QtMainWindow::stackingChanged(Control& control) {
     markDirty(control.bounds());
 }
 
-void QtMainWindow::colorChanged() { form_->update(); }
+void QtMainWindow::colorChanged() {
+    form_->update();
+}
 
 void QtMainWindow::invokeImageHandler(const Handle<ImageControl>& image,
                                       const ImageControl::Handler* (ImageControl::*which)() const,
@@ -397,7 +407,8 @@ void QtMainWindow::mouseRelease(int x, int y, MouseButton button) {
         target = captured_;
         captured_ = {};
         click = target && !clickSuppressed_ && target->bounds().contains(x, y);
-    } else if (Control* under = drawnControlAt(x, y); under && under->kind() == ControlKind::Image) {
+    } else if (Control* under = drawnControlAt(x, y);
+               under && under->kind() == ControlKind::Image) {
         target = handle(static_cast<ImageControl&>(*under));
     }
     clickSuppressed_ = false;

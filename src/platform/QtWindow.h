@@ -21,7 +21,7 @@ struct WindowGeometry {
 };
 
 class QtMainWindow : public MainWindow {
-public:
+  public:
     explicit QtMainWindow(WindowGeometry geometry = {});
     ~QtMainWindow() override;
 
@@ -54,7 +54,7 @@ public:
     void stackingChanged(Control& control) override;
     void colorChanged() override;
 
-private:
+  private:
     class Form;
     friend class Form;
     void syncNative(Control& control);

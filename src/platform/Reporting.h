@@ -9,13 +9,15 @@ namespace velmora {
 enum class Severity { NotFatal, Fatal };
 
 class Reporter {
-public:
+  public:
     virtual ~Reporter() = default;
     // Shows "Can't find file  " and the path; returns once the report is closed. A fatal
     // report ends the program instead of returning (it throws ProgramEnding).
     virtual void ReportMissingFile(const std::string& path, Severity severity) = 0;
 };
 
-inline std::string missingFileText(const std::string& path) { return "Can't find file  " + path; }
+inline std::string missingFileText(const std::string& path) {
+    return "Can't find file  " + path;
+}
 
 }  // namespace velmora

@@ -16,7 +16,7 @@
 namespace velmora {
 
 class MainWindow {
-public:
+  public:
     MainWindow();
     virtual ~MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -34,7 +34,9 @@ public:
     Control* find(std::string_view name) const;
     Control* get(ControlId id) const { return id < slots_.size() ? slots_[id].get() : nullptr; }
     template <class T>
-    Handle<T> handle(const T& control) const { return Handle<T>(this, control.id()); }
+    Handle<T> handle(const T& control) const {
+        return Handle<T>(this, control.id());
+    }
     bool owns(const Control* control) const { return control && get(control->id()) == control; }
 
     void destroy(Control& control);
@@ -71,7 +73,9 @@ public:
 
     // Runs an event handler: an EngineError ends it and is shown in the error box.
     void runHandler(const std::function<void()>& handler);
-    void setErrorSink(std::function<void(const std::string&)> sink) { errorSink_ = std::move(sink); }
+    void setErrorSink(std::function<void(const std::string&)> sink) {
+        errorSink_ = std::move(sink);
+    }
 
     // Hooks for the implementation; called after the model has changed.
     virtual void controlCreated(Control&) {}
@@ -80,7 +84,7 @@ public:
     virtual void stackingChanged(Control&) {}
     virtual void colorChanged() {}
 
-private:
+  private:
     template <class T>
     T& create(std::string name);
     void registerName(const std::string& name, ControlId id);

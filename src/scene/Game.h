@@ -52,7 +52,7 @@ struct ShellState {
 };
 
 class Game {
-public:
+  public:
     // Creates the window's design-time children: the measuring controls and the video window.
     // The media system plays into the video window, so it is attached once that exists.
     Game(MainWindow& window, Reporter& reporter, ProgramLauncher& launcher);
@@ -83,7 +83,7 @@ public:
     VideoPlayer& video();
     std::string dataFile(const std::string& name) const { return shell.DataDir + name; }
 
-private:
+  private:
     MediaSystem* media_ = nullptr;
 };
 

@@ -47,7 +47,9 @@ void StartSceneSound(Game& game, const Stage& stage) {
     if (!name.empty() && fileExists(game.dataFile(name))) PlayAudio(game, game.dataFile(name));
 }
 
-void StartOutcomeSound(Game& game) { StartSceneSound(game, OutcomeStage(game)); }
+void StartOutcomeSound(Game& game) {
+    StartSceneSound(game, OutcomeStage(game));
+}
 
 void StartSceneVideo(Game& game) {
     const std::string file = game.dataFile("allbackpictures.txt");

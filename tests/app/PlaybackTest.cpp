@@ -31,7 +31,9 @@ bool eventually(Condition condition) {
     return condition();
 }
 
-bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
+bool isRed(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
 
 TEST(Playback, TheVideosFramesReachTheVideoWindowOnTheScene) {
     TempDir dir;

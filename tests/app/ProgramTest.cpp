@@ -2,10 +2,10 @@
 // file's name and the current directory, and the inspection options.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QProcess>
 #include <filesystem>
 
@@ -23,7 +23,7 @@ struct ProgramRun {
 
 // Starts the program under the name `as` (a link in dir) from the working folder `cwd`.
 ProgramRun runProgram(const TempDir& dir, const std::string& as, const std::string& cwd,
-               QStringList arguments) {
+                      QStringList arguments) {
     const std::string link = dir.path() + as;
     if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
     QProcess process;
@@ -71,9 +71,9 @@ TEST(Program, RemovesEveryDotExeInExactLetterCase) {
 TEST(Program, TheDumpOfAnEmptyFolderHasEveryField) {
     TempDir dir;
     dir.makeDir("data_quiz");
-    const ProgramRun run = runProgram(dir, "quiz", dir.path(),
-                               {"--headless", "--client", "640x480", "--screen", "1280x1024",
-                                "--dump", "-"});
+    const ProgramRun run =
+        runProgram(dir, "quiz", dir.path(),
+                   {"--headless", "--client", "640x480", "--screen", "1280x1024", "--dump", "-"});
     const QJsonObject& dump = run.dump;
     for (const char* field : {"caption", "client", "screen", "color", "controls", "collections",
                               "reports", "errors", "sound", "video", "launch", "outcome"})
@@ -96,8 +96,9 @@ TEST(Program, AScriptStepNamingNoControlIsAScriptError) {
     TempDir dir;
     dir.makeDir("data_quiz");
     dir.write("steps.txt", "# a comment\n\nwait 10\nclick Nazhimalka9\n");
-    const ProgramRun run = runProgram(dir, "quiz", dir.path(),
-                               {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
+    const ProgramRun run =
+        runProgram(dir, "quiz", dir.path(),
+                   {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.errors.find("script line 4: "), std::string::npos) << run.errors;
 }
@@ -106,8 +107,9 @@ TEST(Program, AScriptEndsByClosingTheWindowAndExitsWithZero) {
     TempDir dir;
     dir.makeDir("data_quiz");
     dir.write("steps.txt", "wait 1\ndump " + dir.path() + "mid.json\nclose\nclick nothing\n");
-    const ProgramRun run = runProgram(dir, "quiz", dir.path(),
-                               {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
+    const ProgramRun run =
+        runProgram(dir, "quiz", dir.path(),
+                   {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "mid.json"));
 }
@@ -118,15 +120,16 @@ void writeRiddle(const TempDir& dir) {
     dir.writePicture("data_quiz/ok.bmp", 40, 20, 0x00FF00);
     dir.writePicture("data_quiz/down.bmp", 40, 20, 0x008000);
     dir.writePicture("data_quiz/star.bmp", 30, 30, 0x00FFFF);
-    dir.writeLines("data_quiz/allbackpictures.txt",
-                   {"*picture1*name*star.bmp#", "*picture1*leftinpixels*200#",
-                    "*picture1visible*no# "});
-    dir.writeLines("data_quiz/alltextwindows.txt",
-                   {"*textwindow1*widthinpixels*100#", "*textwindow1*rightanswer*\xcc\xee\xf1\xea\xe2\xe0#"});
-    dir.writeLines("data_quiz/allbuttons.txt",
-                   {"*button1*name*ok.bmp#", "*button1*pressedname*down.bmp#",
-                    "*button1*topinpixels*100#", "*button1*leftinpixels*100#",
-                    "*button1*click*textwindow1#checktext^picture1&visible+=~"});
+    dir.writeLines(
+        "data_quiz/allbackpictures.txt",
+        {"*picture1*name*star.bmp#", "*picture1*leftinpixels*200#", "*picture1visible*no# "});
+    dir.writeLines(
+        "data_quiz/alltextwindows.txt",
+        {"*textwindow1*widthinpixels*100#", "*textwindow1*rightanswer*\xcc\xee\xf1\xea\xe2\xe0#"});
+    dir.writeLines(
+        "data_quiz/allbuttons.txt",
+        {"*button1*name*ok.bmp#", "*button1*pressedname*down.bmp#", "*button1*topinpixels*100#",
+         "*button1*leftinpixels*100#", "*button1*click*textwindow1#checktext^picture1&visible+=~"});
 }
 
 QJsonObject controlNamed(const QJsonObject& dump, const QString& name) {
@@ -141,14 +144,18 @@ TEST(Program, AWalkthroughTypesClicksAndReadsTheSceneBack) {
     dir.write("steps.txt",
               "type TW0 \xd0\x9c\xd0\x9e\xd0\xa1\xd0\x9a\xd0\x92\xd0\x90!\n"  // UTF-8
               "press Nazhimalka1 right\n"
-              "dump " + dir.path() + "pressed.json\n"
-              "release Nazhimalka1 right outside\n"
-              "click Nazhimalka1\n"
-              "dblclick Nazhimalka1\n"
-              "screenshot " + dir.path() + "shot.png\n");
-    const ProgramRun run = runProgram(dir, "quiz", dir.path(),
-                                      {"--headless", "--client", "400x300", "--script",
-                                       QString::fromStdString(dir.path() + "steps.txt"), "--dump", "-"});
+              "dump " +
+                  dir.path() +
+                  "pressed.json\n"
+                  "release Nazhimalka1 right outside\n"
+                  "click Nazhimalka1\n"
+                  "dblclick Nazhimalka1\n"
+                  "screenshot " +
+                  dir.path() + "shot.png\n");
+    const ProgramRun run =
+        runProgram(dir, "quiz", dir.path(),
+                   {"--headless", "--client", "400x300", "--script",
+                    QString::fromStdString(dir.path() + "steps.txt"), "--dump", "-"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(controlNamed(run.dump, "TW0")["text"].toString(), QString::fromUtf8("МОСКВА!"));
     EXPECT_TRUE(controlNamed(run.dump, "RIS0")["visible"].toBool()) << "the typed answer was right";
@@ -158,14 +165,15 @@ TEST(Program, AWalkthroughTypesClicksAndReadsTheSceneBack) {
     QFile pressed(QString::fromStdString(dir.path() + "pressed.json"));
     ASSERT_TRUE(pressed.open(QIODevice::ReadOnly));
     const QJsonObject whilePressed = QJsonDocument::fromJson(pressed.readAll()).object();
-    EXPECT_TRUE(controlNamed(whilePressed, "Nazhimalka1")["picture"].toString().endsWith("down.bmp"))
+    EXPECT_TRUE(
+        controlNamed(whilePressed, "Nazhimalka1")["picture"].toString().endsWith("down.bmp"))
         << "a right press shows the pressed picture";
     EXPECT_TRUE(controlNamed(run.dump, "Nazhimalka1")["picture"].toString().endsWith("ok.bmp"));
 }
 
 TEST(Program, MouseStepsOnHiddenControlsAndTypingIntoNonFieldsAreScriptErrors) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"click RIS0\n", "script line 1: "},           // picture 1 starts hidden
+        {"click RIS0\n", "script line 1: "},              // picture 1 starts hidden
         {"type Nazhimalka1 hello\n", "script line 1: "},  // not a text field
         {"wait 1\nfrobnicate\n", "script line 2: "},
     };
@@ -173,9 +181,9 @@ TEST(Program, MouseStepsOnHiddenControlsAndTypingIntoNonFieldsAreScriptErrors) {
         TempDir dir;
         writeRiddle(dir);
         dir.write("steps.txt", steps);
-        const ProgramRun run = runProgram(dir, "quiz", dir.path(),
-                                          {"--headless", "--script",
-                                           QString::fromStdString(dir.path() + "steps.txt")});
+        const ProgramRun run = runProgram(
+            dir, "quiz", dir.path(),
+            {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
         EXPECT_EQ(run.exitCode, 3) << steps;
         EXPECT_NE(run.errors.find(expected), std::string::npos) << steps << run.errors;
     }

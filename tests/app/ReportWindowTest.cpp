@@ -56,8 +56,10 @@ TEST(ReportWindow, ShowsThePathAfterTwoBlanksAndWaitsUntilClosed) {
     report.ReportMissingFile("/games/data_quiz/cat.bmp", Severity::NotFatal);
     EXPECT_TRUE(wasVisible);
     const QRect outer = main.widget()->frameGeometry();
-    EXPECT_EQ(shownAt, QRect(outer.width() / 4, outer.height() / 4, outer.width() / 2, outer.height() / 2));
-    EXPECT_EQ(report.label()->font().pixelSize(), 23) << "768 / 45 = 17 points, 23 pixels at 96 per inch";
+    EXPECT_EQ(shownAt,
+              QRect(outer.width() / 4, outer.height() / 4, outer.width() / 2, outer.height() / 2));
+    EXPECT_EQ(report.label()->font().pixelSize(), 23)
+        << "768 / 45 = 17 points, 23 pixels at 96 per inch";
     EXPECT_EQ(report.label()->x(), outer.width() / 2 / 10);
     EXPECT_EQ(report.label()->width(), outer.width() / 2 / 10 * 8);
     EXPECT_EQ(report.label()->text().toStdString(), "Can't find file  /games/data_quiz/cat.bmp");
@@ -81,8 +83,8 @@ TEST(RecordingReporter, RecordsAndGoesOnAtOnce) {
     RecordingReporter reporter(log);
     reporter.ReportMissingFile("cat.bmp", Severity::NotFatal);
     EXPECT_THROW(reporter.ReportMissingFile("/g/data_x/", Severity::Fatal), ProgramEnding);
-    EXPECT_EQ(log.reports,
-              (std::vector<std::string>{"Can't find file  cat.bmp", "Can't find file  /g/data_x/"}));
+    EXPECT_EQ(log.reports, (std::vector<std::string>{"Can't find file  cat.bmp",
+                                                     "Can't find file  /g/data_x/"}));
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ TEST_P(FolderRules, NameTheScenarioFolderAfterTheProgramFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolderRules,
-    ::testing::Values(
-        FolderCase{"/home/p", "/opt/velmora/castle", "castle", "/home/p/data_castle/"},
-        FolderCase{"/home/p", "./castle.exe", "castle.exe", "/home/p/data_castle/"},
-        // The removal is case-sensitive and removes every ".exe" wherever it stands.
-        FolderCase{"/g", "GAME.EXE", "GAME.EXE", "/g/data_GAME.EXE/"},
-        FolderCase{"/g", "a.exe.b.exe", "a.exe.b.exe", "/g/data_a.b/"},
-        // The root folder gets its separator appended all the same.
-        FolderCase{"/", "quiz", "quiz", "//data_quiz/"}));
+    ::testing::Values(FolderCase{"/home/p", "/opt/velmora/castle", "castle",
+                                 "/home/p/data_castle/"},
+                      FolderCase{"/home/p", "./castle.exe", "castle.exe", "/home/p/data_castle/"},
+                      // The removal is case-sensitive and removes every ".exe" wherever it stands.
+                      FolderCase{"/g", "GAME.EXE", "GAME.EXE", "/g/data_GAME.EXE/"},
+                      FolderCase{"/g", "a.exe.b.exe", "a.exe.b.exe", "/g/data_a.b/"},
+                      // The root folder gets its separator appended all the same.
+                      FolderCase{"/", "quiz", "quiz", "//data_quiz/"}));
 
 TEST(Activation, AMissingScenarioFolderIsAFatalReportWithItsFullPath) {
     SceneFixture fx;

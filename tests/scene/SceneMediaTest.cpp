@@ -36,11 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlacementCase{"NoRecords", {}, {384, 277, 256, 185}},
         // The height in divisions is taken of the client width, not of its height.
-        PlacementCase{"HeightOfTheClientWidth", {"*videoscreen*heightindivision*4#1#"},
-                      {384, 242, 256, 256}},
+        PlacementCase{
+            "HeightOfTheClientWidth", {"*videoscreen*heightindivision*4#1#"}, {384, 242, 256, 256}},
         // A window cannot stand at top or left 0: 0 means centre it.
         PlacementCase{"TopZeroIsCentred", {"*videoscreen*topinpixels*0#"}, {384, 277, 256, 185}},
-        PlacementCase{"LeftComputedAsZeroIsCentred", {"*videoscreen*leftindivision*4#0#"},
+        PlacementCase{"LeftComputedAsZeroIsCentred",
+                      {"*videoscreen*leftindivision*4#0#"},
                       {384, 277, 256, 185}},
         PlacementCase{"CentredByRequest",
                       {"*videoscreen*widthinpixels*300#", "*videoscreen*leftindivision*2#center#"},
@@ -63,8 +64,7 @@ TEST(SceneVideo, PlaysAtOnceUnlessHeldBackAndLaterPlaysInThePreparedBounds) {
 
     SceneFixture held{{1024, 740}, {1280, 1024}};
     held.dir.write("clip.avi", "video");
-    held.dir.writeLines("allbackpictures.txt",
-                        {"*video*clip.avi#", "*VIDEOSCREENVISIBLE*NO#"});
+    held.dir.writeLines("allbackpictures.txt", {"*video*clip.avi#", "*VIDEOSCREENVISIBLE*NO#"});
     held.run([&] { StartSceneVideo(held.game); });
     EXPECT_EQ(held.media.videoPlayer.runs, 0);
     EXPECT_EQ(held.game.VideoFileName, held.dir.file("clip.avi"));
@@ -120,10 +120,12 @@ TEST_P(VideoSizeCompletion, FromTheVideosOwnSize) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VideoSizeCompletion,
     ::testing::Values(
-        CompletionCase{"CentredZeroSizeStaysCentred", {512, 370, 0, 0}, {320, 240}, {352, 250, 320, 240}},
+        CompletionCase{
+            "CentredZeroSizeStaysCentred", {512, 370, 0, 0}, {320, 240}, {352, 250, 320, 240}},
         CompletionCase{"HeightFromWidth", {10, 10, 400, 0}, {320, 240}, {10, 10, 400, 300}},
         CompletionCase{"WidthFromHeight", {10, 10, 0, 300}, {320, 240}, {10, 10, 400, 300}},
-        CompletionCase{"PlacedWindowKeepsItsPlace", {10, 10, 400, 300}, {320, 240}, {10, 10, 400, 300}},
+        CompletionCase{
+            "PlacedWindowKeepsItsPlace", {10, 10, 400, 300}, {320, 240}, {10, 10, 400, 300}},
         // Six pixels off the centre still counts as centred; seven do not.
         CompletionCase{"SixOffIsCentred", {518, 376, 0, 0}, {320, 240}, {352, 250, 320, 240}},
         CompletionCase{"SevenOffIsNot", {519, 377, 0, 0}, {320, 240}, {519, 377, 320, 240}},

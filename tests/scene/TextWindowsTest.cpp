@@ -134,11 +134,11 @@ TEST_F(TextWindowsTest, BadColourStopsTheBuildKeepingWhatWasMade) {
     fx.dir.writeLines("allbuttons.txt", {"*button1*name*b.bmp#"});
     fx.dir.writePicture("b.bmp", 10, 10, colors::White);
     fx.dir.writeLines("alltextwindows.txt", {
-                                           "*textwindow1*text*first#",
-                                           "*textwindow2*text*second#",
-                                           "*textwindow2fontcolor*reddish#",
-                                           "*textwindow3*text*third#",
-                                       });
+                                                "*textwindow1*text*first#",
+                                                "*textwindow2*text*second#",
+                                                "*textwindow2fontcolor*reddish#",
+                                                "*textwindow3*text*third#",
+                                            });
     fx.run([&] {
         BuildTextWindows(fx.game);
         BuildButtons(fx.game);

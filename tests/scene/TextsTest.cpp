@@ -218,11 +218,11 @@ TEST_F(TextsTest, TextWhoseFirstLineIsEmptyStartsAtItsOwnTopAndFirstLabel) {
 TEST_F(TextsTest, BadColourStopsTheBuildKeepingWhatWasMade) {
     fx.dir.writeLines("alltextwindows.txt", {"*textwindow1*text*answer#"});
     fx.dir.writeLines("allbacktexts.txt", {
-                                         "*text1*string1*One#",
-                                         "*text1*string2*Two#",
-                                         "*text1color*navyblue#",
-                                         "*text2*string1*Later#",
-                                     });
+                                              "*text1*string1*One#",
+                                              "*text1*string2*Two#",
+                                              "*text1color*navyblue#",
+                                              "*text2*string1*Later#",
+                                          });
     fx.run([&] {
         BuildTextsAndLists(fx.game);
         BuildTextWindows(fx.game);

@@ -18,7 +18,7 @@ struct Report {
 };
 
 class FakeReporter : public Reporter {
-public:
+  public:
     void ReportMissingFile(const std::string& path, Severity severity) override {
         reports.push_back({path, severity});
         if (severity == Severity::Fatal) throw ProgramEnding{};
@@ -32,7 +32,7 @@ public:
 };
 
 class FakeLauncher : public ProgramLauncher {
-public:
+  public:
     struct Launch {
         std::string file, folder;
         bool operator==(const Launch&) const = default;
@@ -44,7 +44,7 @@ public:
 };
 
 class FakeAudio : public AudioOutput {
-public:
+  public:
     void play(const std::string& path) override { played.push_back(path); }
     bool playing() const override { return !played.empty(); }
     std::vector<std::string> played;
@@ -53,7 +53,7 @@ public:
 // Opens any existing file as a video of the size set in naturalSize; a missing file raises the
 // media error, as the real player does.
 class FakeVideo : public VideoPlayer {
-public:
+  public:
     Size open(const std::string& path) override;
     void run() override { running = true, ++runs; }
     void stop() override { running = false, opened.clear(), ++stops; }
@@ -68,7 +68,7 @@ public:
 };
 
 class FakeMedia : public MediaSystem {
-public:
+  public:
     AudioOutput& audio() override { return audioOutput; }
     VideoPlayer& video() override { return videoPlayer; }
     FakeAudio audioOutput;

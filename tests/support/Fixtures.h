@@ -10,7 +10,7 @@
 namespace velmora::testing {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -29,7 +29,7 @@ public:
     void writePicture(const std::string& name, int width, int height, Color color) const;
     void makeDir(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 

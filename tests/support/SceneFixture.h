@@ -12,7 +12,7 @@
 namespace velmora::testing {
 
 class SceneFixture {
-public:
+  public:
     explicit SceneFixture(Size client = {1024, 740}, Size screen = {1280, 1024});
 
     // Runs a build or a handler as the window would: an error ends it and is recorded.
