@@ -138,6 +138,21 @@ TEST_F(TextsTest, WidthWrapsEveryLineAndStopsThreePixelsShortOfTheRightEdge) {
         << "the caption must wrap differently for the rows above to tell widths apart";
 }
 
+TEST_F(TextsTest, EachLineSizesItselfToItsWrappedRows) {
+    build({"*text1*string1*Hi#", "*text1*string2*one two three four five six seven eight#",
+           "*text1*string3*Supercalifragilisticexpialidocious#", "*text1*widthinpixels*100#"});
+    const LabelControl& shortLine = label("TLine0");
+    const LabelControl& longLine = label("TLine1");
+    const LabelControl& longWord = label("TLine2");
+    const int row = shortLine.bounds().height;
+    EXPECT_LT(shortLine.bounds().width, 100) << "a short line is narrower than the set width";
+    EXPECT_LE(longLine.bounds().width, 100);
+    EXPECT_GE(longLine.bounds().height, 3 * row) << "many words wrap into several rows";
+    EXPECT_GT(longWord.bounds().width, 100) << "a word that does not fit makes the line wider";
+    EXPECT_EQ(longWord.bounds().height, row);
+    EXPECT_TRUE(longLine.wordWrap());
+}
+
 TEST_F(TextsTest, CentringPlacesEachLineOnItsOwnWidthAndIgnoresTheTopRequest) {
     build({
         "*text1*string1*Short#",
