@@ -237,10 +237,6 @@ VideoSurface* QtMainWindow::videoSurface() const {
     return nullptr;
 }
 
-void QtMainWindow::setCaption(const std::string& caption) {
-    form_->setWindowTitle(toQString(caption));
-}
-
 void QtMainWindow::setOnClose(std::function<void()> onClose) {
     onClose_ = std::move(onClose);
 }

@@ -30,7 +30,6 @@ class QtMainWindow : public MainWindow {
     QWidget* widget() const;
     QWidget* nativeWidget(const Control& control) const;
     VideoSurface* videoSurface() const;
-    void setCaption(const std::string& caption);
 
     // Called when the window is about to close (the player or close()).
     void setOnClose(std::function<void()> onClose);
