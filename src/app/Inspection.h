@@ -15,14 +15,4 @@ QJsonObject InspectionJson(Game& game, const QtMainWindow& window, const Inspect
 bool WriteInspection(const std::string& target, Game& game, const QtMainWindow& window,
                      const InspectionLog& log);
 
-struct ScriptResult {
-    bool ok = true;
-    bool closed = false;  // the script closed the window itself
-    std::string error;    // "script line N: reason"
-};
-
-// Runs the steps of a walkthrough script against the built scene.
-ScriptResult RunScript(const std::string& path, Game& game, QtMainWindow& window,
-                       const InspectionLog& log);
-
 }  // namespace velmora

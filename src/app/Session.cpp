@@ -7,6 +7,7 @@
 
 #include "app/Inspection.h"
 #include "app/Shell.h"
+#include "app/Walkthrough.h"
 #include "platform/Errors.h"
 #include "platform/QtSupport.h"
 

@@ -1,0 +1,170 @@
+#include "app/Walkthrough.h"
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTimer>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app/Inspection.h"
+#include "platform/Encoding.h"
+#include "platform/QtWindow.h"
+#include "scene/Game.h"
+
+namespace velmora {
+
+namespace {
+
+class ScriptRunner {
+  public:
+    ScriptRunner(Game& game, QtMainWindow& window, const InspectionLog& log)
+        : game_(game), window_(window), log_(log) {}
+
+    ScriptResult run(const std::string& path) {
+        std::ifstream in(path);
+        if (!in) return {false, false, "script line 0: cannot read " + path};
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
+            std::string error;
+            const bool keepGoing = step(line.substr(first), error);
+            if (!error.empty())
+                return {false, false, "script line " + std::to_string(number) + ": " + error};
+            if (!keepGoing) return {true, true, ""};
+        }
+        return {};
+    }
+
+  private:
+    // Returns false when the script ends (close); sets error for a script error.
+    bool step(const std::string& line, std::string& error) {
+        std::istringstream words(line);
+        std::string verb;
+        words >> verb;
+        if (verb == "press" || verb == "release" || verb == "click" || verb == "dblclick")
+            return mouseStep(verb, words, error);
+        if (verb == "type") return typeStep(words, error);
+        if (verb == "wait") {
+            int milliseconds = 0;
+            if (!(words >> milliseconds))
+                error = "wait needs a number of milliseconds";
+            else
+                keepProcessing(milliseconds);
+            return true;
+        }
+        if (verb == "dump" || verb == "screenshot") {
+            std::string file;
+            words >> std::ws;
+            std::getline(words, file);
+            if (file.empty()) {
+                error = verb + " needs a file name";
+            } else if (verb == "dump"
+                           ? !WriteInspection(file, game_, window_, log_)
+                           : !window_.widget()->grab().save(QString::fromStdString(file), "PNG")) {
+                error = "cannot write " + file;
+            }
+            return true;
+        }
+        if (verb == "close") {
+            window_.close();
+            return false;
+        }
+        error = "unknown step '" + verb + "'";
+        return true;
+    }
+
+    Control* namedControl(const std::string& name, std::string& error) {
+        Control* control = name.empty() ? nullptr : window_.find(utf8ToCp1251(name));
+        if (!control || control == &game_.ImageServant || control == &game_.LabelServant) {
+            error = "no control named '" + name + "'";
+            return nullptr;
+        }
+        return control;
+    }
+
+    bool mouseStep(const std::string& verb, std::istringstream& words, std::string& error) {
+        std::string name, word;
+        words >> name;
+        MouseButton button = MouseButton::Left;
+        bool outside = false;
+        while (words >> word) {
+            if (word == "left")
+                button = MouseButton::Left;
+            else if (word == "right")
+                button = MouseButton::Right;
+            else if (word == "middle")
+                button = MouseButton::Middle;
+            else if (word == "outside" && verb == "release")
+                outside = true;
+            else {
+                error = "unexpected '" + word + "'";
+                return true;
+            }
+        }
+        Control* control = namedControl(name, error);
+        if (!control) return true;
+        if (!control->visible()) {
+            error = "control '" + name + "' is hidden";
+            return true;
+        }
+        const Rect b = control->bounds();
+        const int x = b.left + b.width / 2;
+        const int y = b.top + b.height / 2;
+        if (verb == "press") {
+            window_.mousePress(x, y, button);
+        } else if (verb == "release") {
+            // Outside: a point off the client area, so no control lies under it.
+            outside ? window_.mouseRelease(-1, -1, button) : window_.mouseRelease(x, y, button);
+        } else {
+            window_.mousePress(x, y, MouseButton::Left);
+            window_.mouseRelease(x, y, MouseButton::Left);
+            if (verb == "dblclick") {
+                window_.mousePress(x, y, MouseButton::Left, true);
+                window_.mouseRelease(x, y, MouseButton::Left);
+            }
+        }
+        window_.processMessages();
+        return true;
+    }
+
+    bool typeStep(std::istringstream& words, std::string& error) {
+        std::string name, typed;
+        words >> name;
+        if (words.peek() == ' ') words.get();
+        std::getline(words, typed);
+        Control* control = namedControl(name, error);
+        if (!control) return true;
+        auto* field = dynamic_cast<QLineEdit*>(window_.nativeWidget(*control));
+        if (control->kind() != ControlKind::Edit || !field) {
+            error = "control '" + name + "' is not a text field";
+            return true;
+        }
+        field->setText(QString::fromStdString(typed));
+        return true;
+    }
+
+    void keepProcessing(int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    Game& game_;
+    QtMainWindow& window_;
+    const InspectionLog& log_;
+};
+
+}  // namespace
+
+ScriptResult RunScript(const std::string& path, Game& game, QtMainWindow& window,
+                       const InspectionLog& log) {
+    return ScriptRunner(game, window, log).run(path);
+}
+
+}  // namespace velmora
