@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         std::cerr << name << ": " << parsed.error << "\n" << usageText(name);
         return 2;
     }
-    const Options& options = parsed.options;
+    Options options = parsed.options;
     if (options.help) {
         std::cout << usageText(name);
         return 0;
@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     if (options.headless) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Without a display the maximised window fills the screen the command line names.
+        if (!options.client && options.screen) options.client = options.screen;
     }
     QApplication application(argc, argv);
     QApplication::setStyle("Fusion");

@@ -92,6 +92,15 @@ TEST(Program, TheDumpOfAnEmptyFolderHasEveryField) {
     EXPECT_EQ(dump["launch"]["onClose"].toBool(), false);
 }
 
+TEST(Program, WithoutADisplayTheMaximisedWindowFillsTheNamedScreen) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    const ProgramRun run =
+        runProgram(dir, "quiz", dir.path(), {"--headless", "--screen", "1024x768", "--dump", "-"});
+    EXPECT_EQ(run.dump["client"].toArray(), (QJsonArray{1024, 768}));
+    EXPECT_EQ(run.dump["screen"].toArray(), (QJsonArray{1024, 768}));
+}
+
 TEST(Program, AScriptStepNamingNoControlIsAScriptError) {
     TempDir dir;
     dir.makeDir("data_quiz");
