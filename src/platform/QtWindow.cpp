@@ -32,6 +32,17 @@ MouseButton toMouseButton(Qt::MouseButton button) {
     }
 }
 
+Qt::MouseButton toQtButton(MouseButton button) {
+    switch (button) {
+        case MouseButton::Right:
+            return Qt::RightButton;
+        case MouseButton::Middle:
+            return Qt::MiddleButton;
+        default:
+            return Qt::LeftButton;
+    }
+}
+
 void paintImage(QPainter& painter, const ImageControl& image) {
     if (!image.picture()) return;
     const QImage& picture = pictureImage(*image.picture(), image.transparent());
@@ -161,15 +172,15 @@ class QtMainWindow::Form : public QWidget {
 
     void mousePressEvent(QMouseEvent* event) override {
         const QPoint at = event->position().toPoint();
-        owner_.mousePress(at.x(), at.y(), toMouseButton(event->button()));
+        owner_.pressDrawn(at.x(), at.y(), toMouseButton(event->button()), false);
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         const QPoint at = event->position().toPoint();
-        owner_.mousePress(at.x(), at.y(), toMouseButton(event->button()), true);
+        owner_.pressDrawn(at.x(), at.y(), toMouseButton(event->button()), true);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         const QPoint at = event->position().toPoint();
-        owner_.mouseRelease(at.x(), at.y(), toMouseButton(event->button()));
+        owner_.releaseDrawn(at.x(), at.y(), toMouseButton(event->button()));
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint at = event->position().toPoint();
@@ -305,6 +316,8 @@ void QtMainWindow::controlCreated(Control& control) {
         default:
             return;
     }
+    // A click the widget does not use must not fall through to a button beneath it.
+    native->setAttribute(Qt::WA_NoMousePropagation);
     natives_[control.id()] = native;
     syncNative(control);
     native->raise();
@@ -382,7 +395,39 @@ void QtMainWindow::invokeImageHandler(const Handle<ImageControl>& image,
     if (succeeded) *succeeded = ok;
 }
 
+bool QtMainWindow::forwardToNative(int type, int x, int y, MouseButton button) {
+    QWidget* child = form_->childAt(x, y);
+    if (!child) return false;
+    const QPointF local = child->mapFrom(form_.get(), QPointF(x, y));
+    const Qt::MouseButton pressed = toQtButton(button);
+    const auto eventType = static_cast<QEvent::Type>(type);
+    const Qt::MouseButtons held = eventType == QEvent::MouseButtonRelease ? Qt::NoButton : pressed;
+    QMouseEvent event(eventType, local, child->mapToGlobal(local), pressed, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(child, &event);
+    return true;
+}
+
 void QtMainWindow::mousePress(int x, int y, MouseButton button, bool doubleClick) {
+    // A list, a field or the video window over the point takes the press, as from the player.
+    const auto type = doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
+    if (forwardToNative(type, x, y, button)) {
+        if (button == MouseButton::Left) captured_ = {};
+        return;
+    }
+    pressDrawn(x, y, button, doubleClick);
+}
+
+void QtMainWindow::mouseRelease(int x, int y, MouseButton button) {
+    const bool capturedByDrawn = button == MouseButton::Left && captured_;
+    if (!capturedByDrawn && forwardToNative(QEvent::MouseButtonRelease, x, y, button)) {
+        if (button == MouseButton::Left) captured_ = {};
+        clickSuppressed_ = false;
+        return;
+    }
+    releaseDrawn(x, y, button);
+}
+
+void QtMainWindow::pressDrawn(int x, int y, MouseButton button, bool doubleClick) {
     Control* target = drawnControlAt(x, y);
     auto* image = target && target->kind() == ControlKind::Image
                       ? static_cast<ImageControl*>(target)
@@ -396,7 +441,7 @@ void QtMainWindow::mousePress(int x, int y, MouseButton button, bool doubleClick
     invokeImageHandler(pressed, &ImageControl::onPress);
 }
 
-void QtMainWindow::mouseRelease(int x, int y, MouseButton button) {
+void QtMainWindow::releaseDrawn(int x, int y, MouseButton button) {
     Handle<ImageControl> target;
     bool click = false;
     if (button == MouseButton::Left) {

@@ -36,7 +36,8 @@ class QtMainWindow : public MainWindow {
     // Called once, when the window is first shown and active.
     void setOnFirstActivation(std::function<void()> onActivate);
 
-    // Mouse input as the player gives it, in client coordinates.
+    // Mouse input as the player gives it, in client coordinates: a list, a field or the video
+    // window over the point takes it; otherwise the topmost drawn control does.
     void mousePress(int x, int y, MouseButton button, bool doubleClick = false);
     void mouseRelease(int x, int y, MouseButton button);
 
@@ -57,6 +58,11 @@ class QtMainWindow : public MainWindow {
     class Form;
     friend class Form;
     void syncNative(Control& control);
+    // Sends a mouse event (a QEvent::Type) to the native child widget at the point, if any.
+    bool forwardToNative(int type, int x, int y, MouseButton button);
+    // The mouse model of the drawn controls, for events that reached the window itself.
+    void pressDrawn(int x, int y, MouseButton button, bool doubleClick);
+    void releaseDrawn(int x, int y, MouseButton button);
     // Collects what needs repainting into one rectangle, painted once per pass of the event loop.
     void markDirty(Rect area);
     void invokeImageHandler(const Handle<ImageControl>& image,

@@ -173,6 +173,18 @@ TEST_F(MouseFixture, TheTopmostVisibleControlTakesThePress) {
     EXPECT_EQ(log, (std::vector<std::string>{"press", "click", "release"}));
 }
 
+TEST_F(MouseFixture, AListOverTheButtonTakesTheMouse) {
+    ListControl& list = window.createList("LIST0");
+    list.setBounds({90, 90, 100, 100});
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    EXPECT_TRUE(log.empty()) << "a windowed control lies above every drawn one";
+    list.setVisible(false);
+    window.mousePress(120, 120, MouseButton::Left);
+    window.mouseRelease(120, 120, MouseButton::Left);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "click", "release"}));
+}
+
 TEST_F(MouseFixture, AClickThatDestroysItsButtonEndsSafely) {
     button.setOnClick([this](ImageControl& clicked) {
         log.push_back("click");
