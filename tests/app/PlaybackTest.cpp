@@ -31,6 +31,21 @@ bool eventually(Condition condition) {
     return condition();
 }
 
+// A game on a real window with the real media system.
+struct RealMediaGame {
+    explicit RealMediaGame(Size client)
+        : window(WindowGeometry{client, Size{1280, 1024}}),
+          game(window, reporter, launcher),
+          media(createMediaSystem(window.videoSurface())) {
+        game.attachMedia(*media);
+    }
+    QtMainWindow window;
+    FakeReporter reporter;
+    FakeLauncher launcher;
+    Game game;
+    std::unique_ptr<MediaSystem> media;
+};
+
 bool isRed(QRgb pixel) {
     return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
 }
@@ -38,12 +53,9 @@ bool isRed(QRgb pixel) {
 TEST(Playback, TheVideosFramesReachTheVideoWindowOnTheScene) {
     TempDir dir;
     writeMedia(dir.file("red.avi"), solidColours(160, 120, 50, {0xFF0000}), std::nullopt);
-    QtMainWindow window(WindowGeometry{Size{640, 480}, Size{1280, 1024}});
-    FakeReporter reporter;
-    FakeLauncher launcher;
-    Game game(window, reporter, launcher);
-    const std::unique_ptr<MediaSystem> media = createMediaSystem(window.videoSurface());
-    game.attachMedia(*media);
+    RealMediaGame real(Size{640, 480});
+    QtMainWindow& window = real.window;
+    Game& game = real.game;
     window.show();
 
     game.VideoFileName = dir.file("red.avi");
@@ -66,12 +78,8 @@ TEST(Playback, TheVideosFramesReachTheVideoWindowOnTheScene) {
 TEST(Playback, ASoundThatDoesNotDecodeIsSilenceAndIsStillTheLastRequested) {
     TempDir dir;
     dir.write("broken.wav", "not a sound at all");
-    QtMainWindow window(WindowGeometry{Size{320, 240}, Size{1280, 1024}});
-    FakeReporter reporter;
-    FakeLauncher launcher;
-    Game game(window, reporter, launcher);
-    const std::unique_ptr<MediaSystem> media = createMediaSystem(window.videoSurface());
-    game.attachMedia(*media);
+    RealMediaGame real(Size{320, 240});
+    Game& game = real.game;
     PlayAudio(game, dir.file("broken.wav"));
     EXPECT_EQ(game.lastSoundRequested, dir.file("broken.wav"));
     EXPECT_FALSE(game.audio().playing());
