@@ -36,6 +36,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--demo") {
+            options.demo = true;
+        } else if (argument == "--choose") {
+            options.choose = true;
         } else if (argument == "--client" || argument == "--screen") {
             const auto text = value();
             const auto size = text ? parseSize(*text) : std::nullopt;
@@ -68,6 +72,9 @@ std::string usageText(const std::string& programName) {
            "  --headless       run without a display and with a silent audio output\n"
            "  --script FILE    run the walkthrough steps of FILE, then close and exit\n"
            "  --dump FILE      write the inspection JSON to FILE ('-': standard output)\n"
+           "  --demo           play the demo game installed with the program\n"
+           "  --choose         choose a game folder in a window, from the last games played or\n"
+           "                   any folder, and play it\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
 }

@@ -17,6 +17,10 @@ struct Options {
     std::optional<std::string> dump;
     bool help = false;
     bool version = false;
+    // Plays the demo game installed with the program.
+    bool demo = false;
+    // Without a game named on the command line, asks the player for a game folder.
+    bool choose = false;
 
     // Modal windows never wait for a person while a script or a dump is asked for.
     bool inspecting() const { return script.has_value() || dump.has_value(); }

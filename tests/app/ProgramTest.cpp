@@ -198,6 +198,48 @@ TEST(Program, MouseStepsOnHiddenControlsAndTypingIntoNonFieldsAreScriptErrors) {
     }
 }
 
+TEST(Program, StartedUnderItsOwnNameWithoutAGameSaysOnStandardErrorHowToNameOne) {
+    struct Case {
+        const char* name;
+        bool hint;
+    };
+    for (const Case c : {Case{"velmora", true}, Case{"castle", false}}) {
+        TempDir dir;
+        const ProgramRun run = runProgram(dir, c.name, dir.path(), kDumpArgs);
+        EXPECT_EQ(run.exitCode, 0);
+        ASSERT_EQ(run.dump["reports"].toArray().size(), 1) << c.name;
+        // The report keeps its words; only standard error tells what to do.
+        EXPECT_EQ(run.dump["reports"][0].toString().toStdString(),
+                  "Can't find file  " + dir.path() + "data_" + c.name + "/");
+        const bool hinted = run.errors.find("velmora path/to/data_game") != std::string::npos &&
+                            run.errors.find("ln -s") != std::string::npos &&
+                            run.errors.find("data_velmora in " + dir.path()) != std::string::npos;
+        EXPECT_EQ(hinted, c.hint) << c.name << ": " << run.errors;
+    }
+}
+
+TEST(Program, TheDemoOptionPlaysTheDemoBesideTheProgramToItsVictory) {
+    TempDir dir;
+    dir.write("steps.txt", "type TW0 keyboard\nclick Nazhimalka1\n");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(dir.path() + "data"));
+    process.setProcessEnvironment(environment);
+    // Started from a folder with no game: the demo is found beside the program, not here.
+    process.setWorkingDirectory(QString::fromStdString(dir.path()));
+    process.start(VELMORA_BINARY,
+                  {"--demo", "--headless", "--client", "1024x740", "--script",
+                   QString::fromStdString(dir.path() + "steps.txt"), "--dump", "-"});
+    process.waitForFinished(30000);
+    const QJsonObject dump = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(dump["reports"].toArray().isEmpty());
+    EXPECT_TRUE(dump["outcome"]["victory"].toBool());
+    QFile mark(QString::fromStdString(dir.path() + "data/velmora/mark for demo.txt"));
+    ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mark.readAll().trimmed(), "5");
+}
+
 TEST(Program, RejectsAnUnknownOption) {
     TempDir dir;
     const ProgramRun run = runProgram(dir, "quiz", dir.path(), {"--frobnicate"});
