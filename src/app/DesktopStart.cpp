@@ -13,57 +13,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/GameLocation.h"
+
 namespace velmora {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kFolderPrefix = "data_";
 const char* const kRecentKey = "recentGames";
-
-bool isScenarioFolderName(const std::string& name) {
-    return name.size() > kFolderPrefix.size() && name.starts_with(kFolderPrefix);
-}
-
-PlayPlace placeOf(const fs::path& scenarioFolder) {
-    return {scenarioFolder.parent_path().string(),
-            scenarioFolder.filename().string().substr(kFolderPrefix.size())};
-}
-
-// The scenario folder a place plays, as the recent list keeps it.
-QString scenarioFolderOf(const PlayPlace& place) {
-    return QString::fromStdString(
-        (fs::path(place.workingDir) / (std::string(kFolderPrefix) + place.programName)).string());
-}
+constexpr int kFolderPrefixLength = 5;  // "data_"
 
 }  // namespace
-
-std::optional<PlayPlace> LocateGameFolder(const std::string& path, std::string& error) {
-    std::error_code ignored;
-    const fs::path folder = fs::weakly_canonical(fs::absolute(path), ignored);
-    if (!fs::is_directory(folder, ignored)) {
-        error = "There is no folder " + path + ".";
-        return std::nullopt;
-    }
-    if (isScenarioFolderName(folder.filename().string())) return placeOf(folder);
-    std::vector<std::string> games;
-    for (const auto& entry : fs::directory_iterator(folder, ignored))
-        if (entry.is_directory(ignored) && isScenarioFolderName(entry.path().filename().string()))
-            games.push_back(entry.path().filename().string());
-    if (games.size() == 1) return placeOf(folder / games.front());
-    if (games.empty()) {
-        error = "The folder " + folder.string() +
-                " holds no game. A game is a folder named data_ and the game's name, such as "
-                "data_castle: choose that folder or the folder that holds it.";
-    } else {
-        std::sort(games.begin(), games.end());
-        std::string names;
-        for (const auto& game : games) names += (names.empty() ? "" : ", ") + game;
-        error = "The folder " + folder.string() + " holds several games (" + names +
-                "): choose one of them.";
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> FindInstalledDemo(const std::string& programDir) {
     const fs::path program(programDir);
@@ -75,8 +35,8 @@ std::optional<std::string> FindInstalledDemo(const std::string& programDir) {
     return std::nullopt;
 }
 
-std::optional<PlayPlace> PrepareDemo(const std::string& demoFolder, const std::string& userDataDir,
-                                     std::string& error) {
+std::optional<std::string> PrepareDemo(const std::string& demoFolder,
+                                       const std::string& userDataDir, std::string& error) {
     const fs::path link = fs::path(userDataDir) / "data_demo";
     std::error_code failure, ignored;
     fs::create_directories(userDataDir, failure);
@@ -91,7 +51,7 @@ std::optional<PlayPlace> PrepareDemo(const std::string& demoFolder, const std::s
         error = "Cannot prepare the demo game in " + userDataDir + ": " + failure.message() + ".";
         return std::nullopt;
     }
-    return PlayPlace{userDataDir, "demo"};
+    return link.string();
 }
 
 QStringList RecentGames(const QSettings& settings) {
@@ -128,8 +88,7 @@ class GameChooserDialog : public QDialog {
         for (const QString& folder : recent) {
             const QDir dir(folder);
             auto* item = new QListWidgetItem(
-                dir.dirName().mid(int(kFolderPrefix.size())) + "    (" + dir.absolutePath() + ")",
-                list_);
+                dir.dirName().mid(kFolderPrefixLength) + "    (" + dir.absolutePath() + ")", list_);
             item->setData(Qt::UserRole, folder);
         }
         list_->setCurrentRow(0);
@@ -166,7 +125,7 @@ class GameChooserDialog : public QDialog {
 
 }  // namespace
 
-std::optional<PlayPlace> ChooseGame(QSettings& settings, QWidget* parent) {
+std::optional<std::string> ChooseGame(QSettings& settings, QWidget* parent) {
     for (;;) {
         const QStringList recent = RecentGames(settings);
         QString chosen;
@@ -178,10 +137,11 @@ std::optional<PlayPlace> ChooseGame(QSettings& settings, QWidget* parent) {
         }
         if (chosen.isEmpty()) return std::nullopt;
         std::string error;
-        const std::optional<PlayPlace> place = LocateGameFolder(chosen.toStdString(), error);
-        if (place) {
-            RememberGame(settings, scenarioFolderOf(*place));
-            return place;
+        if (const auto location = LocateGame(chosen.toStdString(), error)) {
+            const fs::path scenarioFolder =
+                fs::path(location->workingDir) / ("data_" + location->programName);
+            RememberGame(settings, QString::fromStdString(scenarioFolder.string()));
+            return chosen.toStdString();
         }
         QMessageBox::warning(parent, "Velmora", QString::fromStdString(error));
     }

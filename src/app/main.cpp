@@ -1,14 +1,15 @@
-// Velmora: plays the game in the folder "data_" + this program's file name.
+// Velmora: plays the game in the folder "data_" + this program's file name, or the game named on
+// the command line, the installed demo, or a game the player chooses in a window.
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "app/DesktopStart.h"
+#include "app/GameLocation.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/Shell.h"
@@ -17,7 +18,7 @@ namespace {
 using namespace velmora;
 
 // The installed demo game, played from the player's own data folder.
-std::optional<PlayPlace> demoPlace(std::string& error) {
+std::optional<std::string> demoGame(std::string& error) {
     const auto demo = FindInstalledDemo(QCoreApplication::applicationDirPath().toStdString());
     if (!demo) {
         error = "the demo game is not installed beside this program (share/velmora/data_demo)";
@@ -28,37 +29,12 @@ std::optional<PlayPlace> demoPlace(std::string& error) {
     return PrepareDemo(*demo, userData.toStdString(), error);
 }
 
-// The place the desktop asked for, or the program's own rule when nothing was asked.
-// Returns false when the program ends here (the player cancelled, or the demo is missing).
-bool moveToAskedGame(const Options& options, std::string& programPath, int& exitCode) {
-    if (!options.demo && !options.choose) return true;
-    std::string error;
-    std::optional<PlayPlace> place;
-    if (options.demo) {
-        place = demoPlace(error);
-    } else {
-        QSettings settings("velmora", "velmora");
-        place = ChooseGame(settings);
-    }
-    if (!place) {
-        exitCode = error.empty() ? 0 : 1;
-        if (!error.empty()) {
-            std::cerr << "velmora: " << error << "\n";
-            if (!options.headless && !options.inspecting())
-                QMessageBox::warning(nullptr, "Velmora", QString::fromStdString(error));
-        }
-        return false;
-    }
-    std::error_code failure;
-    std::filesystem::current_path(place->workingDir, failure);
-    if (failure) {
-        std::cerr << "velmora: cannot open " << place->workingDir << ": " << failure.message()
-                  << "\n";
-        exitCode = 1;
-        return false;
-    }
-    programPath = place->programName;
-    return true;
+// Enters the game at path as a game named on the command line; false, with error set, when it is
+// no game.
+bool enterGame(const std::string& game, std::string& programPath, std::string& error) {
+    const std::optional<std::string> gameProgram = EnterGame(game, error);
+    if (gameProgram) programPath = *gameProgram;
+    return gameProgram.has_value();
 }
 
 }  // namespace
@@ -86,13 +62,30 @@ int main(int argc, char** argv) {
         // Without a display the maximised window fills the screen the command line names.
         if (!options.client && options.screen) options.client = options.screen;
     }
+    std::string error;
+    if (options.game && !enterGame(*options.game, programPath, error)) {
+        std::cerr << name << ": " << error << "\n";
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setStyle("Fusion");
     // The installed launcher's icon and name, for the title bar and the task bar.
     QApplication::setWindowIcon(QIcon::fromTheme("velmora"));
     QGuiApplication::setDesktopFileName("org.velmora.Velmora");
-    int exitCode = 0;
-    if (!moveToAskedGame(options, programPath, exitCode)) return exitCode;
+    // A game named on the command line wins over --demo and --choose.
+    if (!options.game && (options.demo || options.choose)) {
+        QSettings settings("velmora", "velmora");
+        const std::optional<std::string> game =
+            options.demo ? demoGame(error) : ChooseGame(settings);
+        if (!game && error.empty()) return 0;  // the player chose no game
+        if (!game || !enterGame(*game, programPath, error)) {
+            std::cerr << name << ": " << error << "\n";
+            // Started from the desktop there may be no terminal to read it.
+            if (!options.headless && !options.inspecting())
+                QMessageBox::warning(nullptr, "Velmora", QString::fromStdString(error));
+            return 1;
+        }
+    }
     Session session(options, programPath);
     return session.run();
 }

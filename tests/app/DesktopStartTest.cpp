@@ -1,6 +1,5 @@
-// Starting a game from the desktop: the game folder a player chooses, the installed demo found
-// beside the program and played from the player's own folder, the last games remembered, and the
-// chooser window driven as a player would.
+// Starting a game from the desktop: the installed demo found beside the program and played from the
+// player's own folder, the last games remembered, and the chooser window driven as a player would.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,49 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-std::string withoutSlash(const std::string& path) {
-    return path.back() == '/' ? path.substr(0, path.size() - 1) : path;
-}
-
-struct LocateCase {
-    const char* chosen;      // below the fixture's folder
-    const char* workingDir;  // below the fixture's folder; nullptr when no game is found
-    const char* programName;
-    const char* errorPart;
-};
-
-class GameFolders : public ::testing::TestWithParam<LocateCase> {};
-
-TEST_P(GameFolders, AChosenFolderIsAGameOrTheFolderHoldingOne) {
-    const LocateCase& c = GetParam();
-    TempDir dir;
-    for (const char* folder : {"shelf/data_castle", "shelf/data_castle/pics", "two/data_a",
-                               "two/data_b", "empty/data_", "plain"})
-        dir.makeDir(folder);
-    std::string error;
-    const auto place = LocateGameFolder(dir.path() + c.chosen, error);
-    if (!c.workingDir) {
-        EXPECT_FALSE(place) << c.chosen;
-        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
-        return;
-    }
-    ASSERT_TRUE(place) << error;
-    EXPECT_EQ(place->workingDir, withoutSlash(dir.path() + c.workingDir));
-    EXPECT_EQ(place->programName, c.programName);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GameFolders,
-    ::testing::Values(LocateCase{"shelf/data_castle", "shelf", "castle", ""},
-                      LocateCase{"shelf/data_castle/", "shelf", "castle", ""},
-                      LocateCase{"shelf", "shelf", "castle", ""},
-                      LocateCase{"shelf/data_castle/pics/..", "shelf", "castle", ""},
-                      LocateCase{"two", nullptr, "", "several games (data_a, data_b)"},
-                      // "data_" alone names no game.
-                      LocateCase{"empty", nullptr, "", "holds no game"},
-                      LocateCase{"plain", nullptr, "", "a folder named data_"},
-                      LocateCase{"nowhere", nullptr, "", "There is no folder"}));
-
 TEST(InstalledDemo, IsFoundBesideTheProgramInAnInstalledTreeOrABuildFolder) {
     TempDir dir;
     dir.makeDir("root/usr/bin");
@@ -91,10 +47,9 @@ TEST(InstalledDemo, IsPlayedFromThePlayersFolderThroughALink) {
     fs::create_directories(user);
     fs::create_directory_symlink(dir.path() + "old/data_demo", user + "/data_demo");
     for (int start = 0; start < 2; ++start) {
-        const auto place = PrepareDemo(dir.path() + "share/data_demo", user, error);
-        ASSERT_TRUE(place) << error;
-        EXPECT_EQ(place->workingDir, user);
-        EXPECT_EQ(place->programName, "demo");
+        const auto game = PrepareDemo(dir.path() + "share/data_demo", user, error);
+        ASSERT_TRUE(game) << error;
+        EXPECT_EQ(*game, user + "/data_demo");
         EXPECT_EQ(fs::read_symlink(user + "/data_demo"), dir.path() + "share/data_demo");
     }
 }
@@ -185,10 +140,7 @@ TEST(GameChooser, APlayerPicksOneOfTheRecentGames) {
         list->setCurrentRow(1);
         emit list->itemActivated(list->currentItem());
     }});
-    const auto place = ChooseGame(settings);
-    ASSERT_TRUE(place);
-    EXPECT_EQ(place->programName, "castle");
-    EXPECT_EQ(place->workingDir, dir.path() + "games");
+    EXPECT_EQ(ChooseGame(settings), dir.path() + "games/data_castle");
     EXPECT_EQ(RecentGames(settings).front().toStdString(), dir.path() + "games/data_castle");
 }
 
@@ -202,14 +154,14 @@ TEST(GameChooser, AFolderWithoutAGameIsSaidAndThePlayerChoosesAgain) {
                           [](QWidget* modal) {
                               auto* box = qobject_cast<QMessageBox*>(modal);
                               ASSERT_TRUE(box);
-                              EXPECT_TRUE(box->text().contains("holds no game"));
+                              EXPECT_TRUE(box->text().contains("no game found at"));
                               box->accept();
                           },
                           [&](QWidget* modal) { chooseFolder(modal, dir.path() + "games"); }});
-    const auto place = ChooseGame(settings);
-    ASSERT_TRUE(place);
-    EXPECT_EQ(place->programName, "castle");
+    EXPECT_EQ(ChooseGame(settings), dir.path() + "games");
     EXPECT_TRUE(answers.allAnswered());
+    // The game is remembered by its scenario folder, whichever folder was chosen.
+    EXPECT_EQ(RecentGames(settings).front().toStdString(), dir.path() + "games/data_castle");
 }
 
 TEST(GameChooser, CancellingPlaysNothing) {
