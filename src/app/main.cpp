@@ -37,6 +37,15 @@ bool enterGame(const std::string& game, std::string& programPath, std::string& e
     return gameProgram.has_value();
 }
 
+// --demo and --choose are the launcher's commands: there may be no terminal to read an error.
+bool startedFromDesktop(const Options& options) {
+    return (options.demo || options.choose) && !options.headless && !options.inspecting();
+}
+
+void showDesktopError(const std::string& error) {
+    QMessageBox::warning(nullptr, "Velmora", QString::fromStdString(error));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +74,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (options.game && !enterGame(*options.game, programPath, error)) {
         std::cerr << name << ": " << error << "\n";
+        if (options.choose && startedFromDesktop(options)) {
+            QApplication application(argc, argv);
+            showDesktopError(error);
+        }
         return 1;
     }
     QApplication application(argc, argv);
@@ -80,9 +93,7 @@ int main(int argc, char** argv) {
         if (!game && error.empty()) return 0;  // the player chose no game
         if (!game || !enterGame(*game, programPath, error)) {
             std::cerr << name << ": " << error << "\n";
-            // Started from the desktop there may be no terminal to read it.
-            if (!options.headless && !options.inspecting())
-                QMessageBox::warning(nullptr, "Velmora", QString::fromStdString(error));
+            if (startedFromDesktop(options)) showDesktopError(error);
             return 1;
         }
     }

@@ -39,7 +39,7 @@ done
 echo "== file list"
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' >"$work/files"
 expected=(
-  /usr/bin/velmora
+  /usr/games/velmora
   /usr/share/applications/org.velmora.Velmora.desktop
   /usr/share/icons/hicolor/scalable/apps/velmora.svg
   /usr/share/metainfo/org.velmora.Velmora.metainfo.xml
@@ -82,7 +82,7 @@ echo "== manual page"
 MANWIDTH=100 man -l -P cat "$root/usr/share/man/man6/velmora.6.gz" >"$work/manual" 2>"$work/man.log" ||
   fail "man cannot show the manual page: $(cat "$work/man.log")"
 grep -q 'velmora path/to/data_game\|data_castle' "$work/manual" || fail "the manual page does not say how a game is found"
-for option in $("$root/usr/bin/velmora" --help | grep -o -- '^  --[a-z]*'); do
+for option in $("$root/usr/games/velmora" --help | grep -o -- '^  --[a-z]*'); do
   grep -q -- "$option" "$work/manual" || fail "the manual page lacks $option"
 done
 
@@ -92,7 +92,7 @@ mkdir -p "$home" "$work/runtime"
 chmod 700 "$work/runtime"
 env -u DISPLAY HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
   XDG_RUNTIME_DIR="$work/runtime" \
-  "$root/usr/bin/velmora" --demo --headless --client 1024x740 \
+  "$root/usr/games/velmora" --demo --headless --client 1024x740 \
   --script "$here/demo-victory.script" --dump "$work/dump.json" || fail "the demo walkthrough failed"
 mark="$home/data/velmora/mark for demo.txt"
 [ "$(tr -d '\r\n' <"$mark" 2>/dev/null)" = 5 ] || fail "no victory mark 5 in $mark"
