@@ -26,7 +26,7 @@ arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "velmora_${version}_${arch}.deb" ] || fail "package file name $(basename "$deb")"
 
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports an error"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports an error"
 
 echo "== dependencies"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -64,8 +64,10 @@ done
 echo "== installed into a temporary root"
 root="$work/root"
 dpkg -x "$deb" "$root"
-desktop-file-validate "$root/usr/share/applications/org.velmora.Velmora.desktop" |
-  grep -v '^.*: hint: ' || true
+# Hints are not faults: two main categories, Game and Education, are asked for on purpose.
+launcher_findings=$(desktop-file-validate "$root/usr/share/applications/org.velmora.Velmora.desktop" |
+  grep -v ': hint: ' || true)
+[ -z "$launcher_findings" ] || fail "the launcher: $launcher_findings"
 grep -qx 'Exec=velmora --choose %f' "$root/usr/share/applications/org.velmora.Velmora.desktop" ||
   fail "the launcher does not run velmora --choose %f"
 # The screenshot is named by its installed path; software centres ask for a web address, which
@@ -96,8 +98,9 @@ env -u DISPLAY HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/co
   --script "$here/demo-victory.script" --dump "$work/dump.json" || fail "the demo walkthrough failed"
 mark="$home/data/velmora/mark for demo.txt"
 [ "$(tr -d '\r\n' <"$mark" 2>/dev/null)" = 5 ] || fail "no victory mark 5 in $mark"
-grep -Eq '"victory": *true' "$work/dump.json" || fail "the dump shows no victory screen"
-grep -Eq '"reports": *\[\]' "$work/dump.json" || fail "the demo reported missing files"
+dump=$(tr -d ' \n' <"$work/dump.json")
+grep -q '"victory":true' <<<"$dump" || fail "the dump shows no victory screen"
+grep -q '"reports":\[\]' <<<"$dump" || fail "the demo reported missing files: $(grep -A3 reports "$work/dump.json")"
 
 if ((failures)); then
   echo "$failures check(s) failed" >&2
