@@ -248,6 +248,22 @@ TEST(Program, PlaysAGameNamedByItsPathAndWritesTheMarkBesideIt) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "elsewhere/mark for castle.txt"));
 }
 
+TEST(Program, AGameNamedInCyrillicByItsPathFindsItsFolderAndItsMark) {
+    TempDir dir;
+    dir.makeDir("data_кот");  // names on disk are UTF-8
+    dir.writePicture("data_кот/go.bmp", 40, 20, 0x00FF00);
+    dir.writeLines("data_кот/allbuttons.txt",
+                   {"*button1*name*go.bmp#", "*button1*click*#victory^"});
+    dir.write("win.txt", "click Nazhimalka1\n");
+    const ProgramRun run =
+        runProgram(dir, "velmora", dir.path(),
+                   {"--headless", "--script", QString::fromStdString(dir.path() + "win.txt"),
+                    "--dump", "-", QString::fromUtf8("data_кот")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.dump["reports"].toArray().isEmpty()) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "mark for кот.txt"));
+}
+
 TEST(Program, ANamedGameThatIsNoGameEndsWithOne) {
     TempDir dir;
     const ProgramRun run = runProgram(dir, "velmora", dir.path(), {"--headless", "nowhere"});
