@@ -36,6 +36,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--verbose") {
+            options.verbose = true;
         } else if (argument == "--client" || argument == "--screen") {
             const auto text = value();
             const auto size = text ? parseSize(*text) : std::nullopt;
@@ -56,6 +58,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             return parsed;
         }
     }
+    if (options.headless && !options.help && !options.version && !options.hasHeadlessWork())
+        parsed.error =
+            "--headless needs --script or --dump: without a display there is nothing to show";
     return parsed;
 }
 
@@ -65,9 +70,11 @@ std::string usageText(const std::string& programName) {
            "Plays the game in the folder data_<program name> of the current directory.\n\n"
            "  --client WxH     show the window with a client area of exactly W x H pixels\n"
            "  --screen WxH     the screen size the game uses for fonts, outlines and backgrounds\n"
-           "  --headless       run without a display and with a silent audio output\n"
+           "  --headless       run without a display and with a silent audio output;\n"
+           "                   needs --script or --dump\n"
            "  --script FILE    run the walkthrough steps of FILE, then close and exit\n"
            "  --dump FILE      write the inspection JSON to FILE ('-': standard output)\n"
+           "  --verbose        say on standard error what the program falls back on\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
 }

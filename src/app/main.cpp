@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/Shell.h"
+#include "platform/DisplayServer.h"
 
 int main(int argc, char** argv) {
     using namespace velmora;
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Without a display the maximised window fills the screen the command line names.
         if (!options.client && options.screen) options.client = options.screen;
+    }
+    if (!options.headless && !displayAvailable()) {
+        // Said plainly, before the toolkit aborts with advice to reinstall.
+        std::cerr << name << ": no display found; set DISPLAY or use --headless\n";
+        return 1;
     }
     QApplication application(argc, argv);
     QApplication::setStyle("Fusion");
