@@ -14,36 +14,22 @@
 #include <vector>
 
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 
 namespace velmora {
 namespace {
+using testing::ProgramRun;
+using testing::runProgram;
 using testing::TempDir;
-
-struct ProgramRun {
-    int exitCode;
-    QJsonObject dump;
-    std::string errors;
-};
 
 // Changes to the program's environment: a variable and its value, or no value to remove it.
 using EnvironmentChanges = std::vector<std::pair<QString, std::optional<QString>>>;
 
-// Starts the program under the name `as` (a link in dir) from the working folder `cwd`.
-ProgramRun runProgram(const TempDir& dir, const std::string& as, const std::string& cwd,
-                      QStringList arguments, const EnvironmentChanges& changes = {}) {
-    const std::string link = dir.path() + as;
-    if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
-    QProcess process;
+QProcessEnvironment environmentWith(const EnvironmentChanges& changes) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : changes)
         value ? environment.insert(name, *value) : environment.remove(name);
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QString::fromStdString(cwd));
-    process.start(QString::fromStdString(link), arguments);
-    process.waitForFinished(30000);
-    const QByteArray out = process.readAllStandardOutput();
-    return {process.exitCode(), QJsonDocument::fromJson(out).object(),
-            process.readAllStandardError().toStdString()};
+    return environment;
 }
 
 const QStringList kDumpArgs{"--headless", "--client", "640x480", "--dump", "-"};
@@ -209,6 +195,38 @@ TEST(Program, MouseStepsOnHiddenControlsAndTypingIntoNonFieldsAreScriptErrors) {
     }
 }
 
+TEST(Program, PlaysAGameNamedByItsPathAndWritesTheMarkBesideIt) {
+    TempDir dir;
+    dir.makeDir("games");
+    dir.makeDir("games/data_castle");
+    dir.writePicture("games/data_castle/go.bmp", 40, 20, 0x00FF00);
+    dir.writeLines("games/data_castle/allbuttons.txt",
+                   {"*button1*name*go.bmp#", "*button1*click*#victory^"});
+    dir.makeDir("elsewhere");
+    dir.write("win.txt", "click Nazhimalka1\n");
+    for (const std::string game : {"../games/data_castle", "../games", "../games/castle.exe"}) {
+        std::filesystem::remove(dir.path() + "games/mark for castle.txt");
+        const ProgramRun run =
+            runProgram(dir, "velmora", dir.path() + "elsewhere",
+                       {"--headless", "--script", QString::fromStdString(dir.path() + "win.txt"),
+                        "--dump", "-", QString::fromStdString(game)});
+        ASSERT_EQ(run.exitCode, 0) << game << run.errors;
+        EXPECT_TRUE(run.dump["reports"].toArray().isEmpty()) << game;
+        EXPECT_TRUE(run.dump["outcome"]["victory"].toBool()) << game;
+        QFile mark(QString::fromStdString(dir.path() + "games/mark for castle.txt"));
+        ASSERT_TRUE(mark.open(QIODevice::ReadOnly)) << game;
+        EXPECT_EQ(mark.readAll().trimmed(), "5");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "elsewhere/mark for castle.txt"));
+}
+
+TEST(Program, ANamedGameThatIsNoGameEndsWithOne) {
+    TempDir dir;
+    const ProgramRun run = runProgram(dir, "velmora", dir.path(), {"--headless", "nowhere"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("no game found at nowhere"), std::string::npos) << run.errors;
+}
+
 TEST(Program, RejectsAnUnknownOption) {
     TempDir dir;
     const ProgramRun run = runProgram(dir, "quiz", dir.path(), {"--frobnicate"});
@@ -236,7 +254,7 @@ TEST(Program, WithoutADisplaySaysSoAndEndsWithOne) {
          {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "/nonexistent/wayland-9"}}},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = runProgram(dir, "quiz", dir.path(), {}, c.changes);
+        const ProgramRun run = runProgram(dir, "quiz", dir.path(), {}, environmentWith(c.changes));
         EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.errors;
         EXPECT_EQ(run.errors, "quiz: no display found; set DISPLAY or use --headless\n") << c.what;
     }
@@ -262,12 +280,14 @@ TEST(Program, WithoutASoundDevicePlaysQuietlyAndSaysSoOnlyWhenVerbose) {
     const EnvironmentChanges noSoundCard{
         {"QT_QPA_PLATFORM", "offscreen"}, {"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99"}};
     const ProgramRun quiet =
-        runProgram(dir, "quiz", dir.path(), {"--client", "320x200", "--dump", "-"}, noSoundCard);
+        runProgram(dir, "quiz", dir.path(), {"--client", "320x200", "--dump", "-"},
+                   environmentWith(noSoundCard));
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.errors, "");
 
-    const ProgramRun verbose = runProgram(
-        dir, "quiz", dir.path(), {"--verbose", "--client", "320x200", "--dump", "-"}, noSoundCard);
+    const ProgramRun verbose =
+        runProgram(dir, "quiz", dir.path(), {"--verbose", "--client", "320x200", "--dump", "-"},
+                   environmentWith(noSoundCard));
     EXPECT_EQ(verbose.exitCode, 0);
     EXPECT_EQ(std::count(verbose.errors.begin(), verbose.errors.end(), '\n'), 1) << verbose.errors;
     EXPECT_NE(verbose.errors.find("quiz: no sound device"), std::string::npos) << verbose.errors;
