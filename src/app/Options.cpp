@@ -61,9 +61,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             return parsed;
         }
     }
-    if (options.headless && !options.help && !options.version && !options.hasHeadlessWork())
-        parsed.error =
-            "--headless needs --script or --dump: without a display there is nothing to show";
     return parsed;
 }
 

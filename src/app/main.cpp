@@ -36,6 +36,14 @@ int main(int argc, char** argv) {
         }
         programPath = *gameProgram;
     }
+    if (options.headless && !options.hasHeadlessWork()) {
+        // Checked after the game is found, so a game that is not there is named first.
+        std::cerr << name
+                  << ": --headless needs --script or --dump: without a display there is "
+                     "nothing to show\n"
+                  << usageText(name);
+        return 2;
+    }
     if (options.headless) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
