@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/Shell.h"
+#include "platform/DisplayServer.h"
 
 namespace {
 using namespace velmora;
@@ -65,19 +66,32 @@ int main(int argc, char** argv) {
         std::cout << "Velmora " VELMORA_VERSION "\n";
         return 0;
     }
+    std::string error;
+    if (options.game && !enterGame(*options.game, programPath, error)) {
+        std::cerr << name << ": " << error << "\n";
+        if (options.choose && startedFromDesktop(options) && displayAvailable()) {
+            QApplication application(argc, argv);
+            showDesktopError(error);
+        }
+        return 1;
+    }
+    if (options.headless && !options.hasHeadlessWork()) {
+        // Checked after the game is found, so a game that is not there is named first.
+        std::cerr << name
+                  << ": --headless needs --script or --dump: without a display there is "
+                     "nothing to show\n"
+                  << usageText(name);
+        return 2;
+    }
     if (options.headless) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Without a display the maximised window fills the screen the command line names.
         if (!options.client && options.screen) options.client = options.screen;
     }
-    std::string error;
-    if (options.game && !enterGame(*options.game, programPath, error)) {
-        std::cerr << name << ": " << error << "\n";
-        if (options.choose && startedFromDesktop(options)) {
-            QApplication application(argc, argv);
-            showDesktopError(error);
-        }
+    if (!options.headless && !displayAvailable()) {
+        // Said plainly, before the toolkit aborts with advice to reinstall.
+        std::cerr << name << ": no display found; set DISPLAY or use --headless\n";
         return 1;
     }
     QApplication application(argc, argv);
