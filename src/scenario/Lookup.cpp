@@ -31,7 +31,7 @@ std::string FoldForComparison(std::string_view text, Comparison comparison) {
 // text at once (a key never holds a line feed, so a match never spans two lines); the loose
 // comparison strips each line on its own.
 template <typename Visit>
-void VisitMatchingLines(const ScenarioText& text, std::string_view key, Comparison comparison,
+void VisitMatchingLines(const ScenarioLines& text, std::string_view key, Comparison comparison,
                         std::size_t firstLine, Visit&& visit) {
     const std::string folded = FoldForComparison(key, comparison);
     if (folded.empty() || folded.find(LineFeed) != std::string::npos) return;
@@ -58,7 +58,7 @@ void VisitMatchingLines(const ScenarioText& text, std::string_view key, Comparis
 // n-th right after the (n-1)-th, so the next search goes on from there while the file is the
 // same version: a script of thousands of commands takes time in proportion to its length.
 struct LastFound {
-    std::weak_ptr<const ScenarioText> text;  // holds no file's text alive
+    std::weak_ptr<const ScenarioLines> text;  // holds no file's text alive
     std::string key;
     Comparison comparison = Comparison::Exact;
     int n = 0;
@@ -68,7 +68,7 @@ struct LastFound {
 std::string FindNthMatchingLine(const std::string& path, std::string_view key,
                                 Comparison comparison, int n) {
     static thread_local LastFound last;
-    const std::shared_ptr<const ScenarioText> text = ScenarioFileText(path);
+    const std::shared_ptr<const ScenarioLines> text = ScenarioFileLines(path);
     if (!text || n < 1) return {};
     const bool goesOn = last.text.lock() == text && last.comparison == comparison &&
                         last.n == n - 1 && last.key == key;
@@ -84,7 +84,7 @@ std::string FindNthMatchingLine(const std::string& path, std::string_view key,
 }
 
 int CountMatchingLines(const std::string& path, std::string_view key, Comparison comparison) {
-    const std::shared_ptr<const ScenarioText> text = ScenarioFileText(path);
+    const std::shared_ptr<const ScenarioLines> text = ScenarioFileLines(path);
     if (!text) return 0;
     int matches = 0;
     VisitMatchingLines(*text, key, comparison, 0, [&](std::size_t) {
@@ -97,7 +97,7 @@ int CountMatchingLines(const std::string& path, std::string_view key, Comparison
 }  // namespace
 
 std::vector<std::string> SplitScenarioLines(std::string_view bytes) {
-    const ScenarioText text = ScenarioText::FromBytes(bytes);
+    const ScenarioLines text = ScenarioLines::FromBytes(bytes);
     std::vector<std::string> lines;
     lines.reserve(text.lineCount());
     for (std::size_t index = 0; index < text.lineCount(); ++index)

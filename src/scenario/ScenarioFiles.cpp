@@ -1,10 +1,14 @@
 #include "scenario/ScenarioFiles.h"
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <mutex>
+#include <set>
 
+#include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "scenario/ScenarioText.h"
 #include "scenario/Strings.h"
 
 namespace velmora {
@@ -50,10 +54,30 @@ bool StampShowsLaterChanges(const FileStamp& stamp, long long lookedAtNs) {
     return stamp.changedNs + settlingNs < lookedAtNs;
 }
 
+// Says once per file and run that characters were lost in the conversion from UTF-8.
+void ReportUnmappable(const std::string& path, std::size_t count) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (!reported.insert(path).second) return;
+    std::cerr << cp1251ToUtf8(path) << ": " << count
+              << " character(s) of this UTF-8 file have no place in code page 1251 and read as "
+                 "\"?\"\n";
+}
+
+// The one read of a scenario file's bytes, as code page 1251 text.
+std::optional<std::string> ReadScenarioFile(const std::string& path) {
+    std::optional<std::string> raw = readWholeFile(path);
+    if (!raw) return raw;
+    ScenarioText text = DecodeScenarioText(std::move(*raw));
+    if (text.unmappable > 0) ReportUnmappable(path, text.unmappable);
+    return std::move(text.bytes);
+}
+
 struct KeptFile {
     FileStamp stamp;
     bool settled = false;  // the stamp will show any later change
-    std::shared_ptr<const ScenarioText> text;
+    std::shared_ptr<const ScenarioLines> text;
 };
 
 struct Cache {
@@ -69,8 +93,8 @@ Cache& TheCache() {
 
 }  // namespace
 
-ScenarioText ScenarioText::FromBytes(std::string_view bytes) {
-    ScenarioText text;
+ScenarioLines ScenarioLines::FromBytes(std::string_view bytes) {
+    ScenarioLines text;
     text.lines.reserve(bytes.size() + 1);
     VisitLines(bytes, [&](std::string_view line) {
         text.lineStarts.push_back(text.lines.size());
@@ -82,17 +106,17 @@ ScenarioText ScenarioText::FromBytes(std::string_view bytes) {
     return text;
 }
 
-std::size_t ScenarioText::lineAt(std::size_t offset) const {
+std::size_t ScenarioLines::lineAt(std::size_t offset) const {
     const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
     return static_cast<std::size_t>(after - lineStarts.begin()) - 1;
 }
 
-std::string_view ScenarioText::line(std::size_t index) const {
+std::string_view ScenarioLines::line(std::size_t index) const {
     const std::size_t start = lineStarts[index];
     return std::string_view(lines).substr(start, lineStarts[index + 1] - 1 - start);
 }
 
-std::shared_ptr<const ScenarioText> ScenarioFileText(const std::string& path) {
+std::shared_ptr<const ScenarioLines> ScenarioFileLines(const std::string& path) {
     Cache& cache = TheCache();
     const long long lookedAt = fileClockNowNs();
     const std::optional<FileStamp> stamp = regularFileStamp(path);
@@ -105,10 +129,10 @@ std::shared_ptr<const ScenarioText> ScenarioFileText(const std::string& path) {
         if (kept->second.settled && kept->second.stamp == *stamp) return kept->second.text;
         cache.files.erase(kept);
     }
-    std::optional<std::string> bytes = readWholeFile(path);
+    std::optional<std::string> bytes = ReadScenarioFile(path);
     ++cache.reads;
     if (!bytes) return nullptr;  // removed between the stamp and the read
-    auto shared = std::make_shared<const ScenarioText>(ScenarioText::FromBytes(*bytes));
+    auto shared = std::make_shared<const ScenarioLines>(ScenarioLines::FromBytes(*bytes));
     // The stamp was taken before reading, so a change during the read shows at the next call.
     const bool settled = StampShowsLaterChanges(*stamp, lookedAt);
     cache.files[path] = KeptFile{*stamp, settled, shared};

@@ -17,12 +17,12 @@ namespace velmora {
 
 // A scenario file's lines (see SplitScenarioLines), each followed by a line feed, so a key (which
 // never holds a line feed) is found in a line exactly when it is found in this text there.
-struct ScenarioText {
+struct ScenarioLines {
     std::string lines;
     std::string foldedLines;              // lines through FoldCase, byte for byte
     std::vector<std::size_t> lineStarts;  // where each line starts, then lines.size()
 
-    static ScenarioText FromBytes(std::string_view bytes);
+    static ScenarioLines FromBytes(std::string_view bytes);
     std::size_t lineCount() const { return lineStarts.size() - 1; }
     // The line that holds the byte at offset, counted from 0.
     std::size_t lineAt(std::size_t offset) const;
@@ -32,7 +32,7 @@ struct ScenarioText {
 // The file's text, or null when no regular file exists at the path. Throws InOutError when the
 // file exists but cannot be read. The text stays valid for as long as the caller holds it, even
 // when the file changes meanwhile.
-std::shared_ptr<const ScenarioText> ScenarioFileText(const std::string& path);
+std::shared_ptr<const ScenarioLines> ScenarioFileLines(const std::string& path);
 
 // How many times a scenario file has been read from disk by this process: for tests and
 // benchmarks that check that files are not read once per lookup.

@@ -86,14 +86,14 @@ TEST_F(ScenarioFilesTest, EveryKindOfEditIsSeenAtTheNextLookup) {
 
     ASSERT_EQ(remove(path.c_str()), 0);
     EXPECT_EQ(ReadRecordValue(path, "*speed*"), "") << "removed";
-    EXPECT_EQ(ScenarioFileText(path), nullptr);
+    EXPECT_EQ(ScenarioFileLines(path), nullptr);
 }
 
 TEST_F(ScenarioFilesTest, KeptTextOutlivesAChangeOfTheFile) {
     WriteSettled({"*a*1#"});
-    const auto first = ScenarioFileText(path);
+    const auto first = ScenarioFileLines(path);
     WriteSettled({"*a*22#"});
-    const auto second = ScenarioFileText(path);
+    const auto second = ScenarioFileLines(path);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->lines, "*a*1#\n");
