@@ -142,7 +142,10 @@ void applyColors(QWidget& widget, Color background, Color text) {
 void syncList(QListWidget& widget, const ListControl& list) {
     if (widget.count() != static_cast<int>(list.items().size())) {
         widget.clear();
-        for (const std::string& item : list.items()) widget.addItem(toQString(item));
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(list.items().size()));
+        for (const std::string& item : list.items()) items.append(toQString(item));
+        widget.addItems(items);
     }
     widget.setFont(toQFont(list.font()));
     applyColors(widget, list.color(), list.font().color);
@@ -375,6 +378,9 @@ void QtMainWindow::syncNative(Control& control) {
         syncEdit(*edit, static_cast<EditControl&>(control));
     native->setGeometry(toQRect(control.bounds()));
     native->setVisible(control.visible());
+    // A list lays out its items only when control returns to the event loop; laying them out
+    // now shows them in the very first frame (and in a screenshot taken before any event).
+    if (auto* list = dynamic_cast<QListWidget*>(native)) list->doItemsLayout();
 }
 
 void QtMainWindow::controlChanged(Control& control, Rect previousBounds) {

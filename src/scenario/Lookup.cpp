@@ -1,153 +1,94 @@
 #include "scenario/Lookup.h"
 
-#include <array>
-#include <iostream>
-#include <mutex>
-#include <optional>
-#include <set>
+#include <algorithm>
+#include <memory>
 
-#include "platform/Encoding.h"
-#include "platform/Files.h"
-#include "scenario/ScenarioText.h"
+#include "scenario/ScenarioFiles.h"
 #include "scenario/Strings.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr char EndOfFile = '\x1A';  // Ctrl-Z: nothing after it belongs to the file
 constexpr char LineFeed = '\n';
-constexpr char CarriageReturn = '\r';
-
-// Calls visit(line) for each line of bytes, in order, until visit returns true.
-template <typename Visit>
-void VisitLines(std::string_view bytes, Visit&& visit) {
-    bytes = bytes.substr(0, bytes.find(EndOfFile));
-    std::string withoutReturns;  // reused for the rare line that holds a carriage return
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find(LineFeed, start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (line.find(CarriageReturn) != std::string_view::npos) {
-            withoutReturns.clear();
-            for (char c : line) {
-                if (c != CarriageReturn) withoutReturns.push_back(c);
-            }
-            line = withoutReturns;
-        }
-        if (visit(line)) return;
-        start = end + 1;
-    }
-}
-
-// ASCII lower-casing followed by LowerCyrillic, one byte at a time.
-const std::array<char, 256>& NoCaseFolding() {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> folding{};
-        for (int byte = 0; byte < 256; ++byte) {
-            const std::string single(1, static_cast<char>(byte));
-            folding[byte] = LowerCyrillic(LowerAscii(single))[0];
-        }
-        return folding;
-    }();
-    return table;
-}
 
 enum class Comparison { Exact, NoCase, Loose };
 
-void FoldNoCase(std::string_view text, std::string& folded) {
-    const auto& folding = NoCaseFolding();
-    folded.assign(text);
-    for (char& c : folded) c = folding[static_cast<unsigned char>(c)];
-}
-
 std::string FoldForComparison(std::string_view text, Comparison comparison) {
-    std::string folded;
     switch (comparison) {
         case Comparison::Exact:
-            folded.assign(text);
-            break;
+            return std::string(text);
         case Comparison::NoCase:
-            FoldNoCase(text, folded);
-            break;
+            return FoldCase(text);
         case Comparison::Loose:
-            folded = LowerCyrillic(StripPunctuation(LowerAscii(text)));
-            break;
+            return LowerCyrillic(StripPunctuation(LowerAscii(text)));
     }
-    return folded;
+    return std::string(text);
 }
 
-// Tests lines against one key, folded once; case-folded lines go through one reused buffer.
-class KeyMatcher {
-  public:
-    KeyMatcher(std::string_view key, Comparison comparison)
-        : comparison_(comparison), key_(FoldForComparison(key, comparison)) {}
-
-    bool MatchesNothing() const { return key_.empty(); }
-
-    bool Matches(std::string_view line) {
-        switch (comparison_) {
-            case Comparison::Exact:
-                return line.find(key_) != std::string_view::npos;
-            case Comparison::NoCase:
-                FoldNoCase(line, folded_);
-                break;
-            case Comparison::Loose:
-                folded_ = FoldForComparison(line, comparison_);
-                break;
+// Calls visit(index) for each line from firstLine on, in order, that contains key under the
+// comparison, until visit returns true. Exact and case-folded keys are searched for in the whole
+// text at once (a key never holds a line feed, so a match never spans two lines); the loose
+// comparison strips each line on its own.
+template <typename Visit>
+void VisitMatchingLines(const ScenarioLines& text, std::string_view key, Comparison comparison,
+                        std::size_t firstLine, Visit&& visit) {
+    const std::string folded = FoldForComparison(key, comparison);
+    if (folded.empty() || folded.find(LineFeed) != std::string::npos) return;
+    if (comparison == Comparison::Loose) {
+        for (std::size_t index = firstLine; index < text.lineCount(); ++index) {
+            if (FoldForComparison(text.line(index), comparison).find(folded) != std::string::npos &&
+                visit(index))
+                return;
         }
-        return folded_.find(key_) != std::string::npos;
+        return;
     }
+    const std::string_view searched =
+        comparison == Comparison::Exact ? text.lines : text.foldedLines;
+    std::size_t from = text.lineStarts[std::min(firstLine, text.lineCount())];
+    for (std::size_t at = searched.find(folded, from); at != std::string_view::npos;
+         at = searched.find(folded, from)) {
+        const std::size_t index = text.lineAt(at);
+        if (visit(index)) return;
+        from = text.lineStarts[index + 1];  // a line counts once, however often it holds key
+    }
+}
 
-  private:
-    Comparison comparison_;
-    std::string key_;
-    std::string folded_;
+// The last line FindNthMatchingLine found. A click script reads its commands one by one, the
+// n-th right after the (n-1)-th, so the next search goes on from there while the file is the
+// same version: a script of thousands of commands takes time in proportion to its length.
+struct LastFound {
+    std::weak_ptr<const ScenarioLines> text;  // holds no file's text alive
+    std::string key;
+    Comparison comparison = Comparison::Exact;
+    int n = 0;
+    std::size_t line = 0;
 };
-
-// Says once per file and run that characters were lost in the conversion from UTF-8.
-void ReportUnmappable(const std::string& path, std::size_t count) {
-    static std::mutex mutex;
-    static std::set<std::string> reported;
-    std::lock_guard lock(mutex);
-    if (!reported.insert(path).second) return;
-    std::cerr << cp1251ToUtf8(path) << ": " << count
-              << " character(s) of this UTF-8 file have no place in code page 1251 and read as "
-                 "\"?\"\n";
-}
-
-// The one read of a scenario file's bytes, as code page 1251 text.
-std::optional<std::string> ReadScenarioFile(const std::string& path) {
-    std::optional<std::string> raw = readWholeFile(path);
-    if (!raw) return raw;
-    ScenarioText text = DecodeScenarioText(std::move(*raw));
-    if (text.unmappable > 0) ReportUnmappable(path, text.unmappable);
-    return std::move(text.bytes);
-}
 
 std::string FindNthMatchingLine(const std::string& path, std::string_view key,
                                 Comparison comparison, int n) {
-    const std::optional<std::string> bytes = ReadScenarioFile(path);
-    KeyMatcher matcher(key, comparison);
-    if (!bytes || matcher.MatchesNothing() || n < 1) return {};
+    static thread_local LastFound last;
+    const std::shared_ptr<const ScenarioLines> text = ScenarioFileLines(path);
+    if (!text || n < 1) return {};
+    const bool goesOn = last.text.lock() == text && last.comparison == comparison &&
+                        last.n == n - 1 && last.key == key;
+    int matches = goesOn ? last.n : 0;
     std::string found;
-    int matches = 0;
-    VisitLines(*bytes, [&](std::string_view line) {
-        if (!matcher.Matches(line) || ++matches < n) return false;
-        found.assign(line);
+    VisitMatchingLines(*text, key, comparison, goesOn ? last.line + 1 : 0, [&](std::size_t index) {
+        if (++matches < n) return false;
+        found.assign(text->line(index));
+        last = LastFound{text, std::string(key), comparison, n, index};
         return true;
     });
     return found;
 }
 
 int CountMatchingLines(const std::string& path, std::string_view key, Comparison comparison) {
-    const std::optional<std::string> bytes = ReadScenarioFile(path);
-    KeyMatcher matcher(key, comparison);
-    if (!bytes || matcher.MatchesNothing()) return 0;
+    const std::shared_ptr<const ScenarioLines> text = ScenarioFileLines(path);
+    if (!text) return 0;
     int matches = 0;
-    VisitLines(*bytes, [&](std::string_view line) {
-        if (matcher.Matches(line)) ++matches;
+    VisitMatchingLines(*text, key, comparison, 0, [&](std::size_t) {
+        ++matches;
         return false;
     });
     return matches;
@@ -156,11 +97,11 @@ int CountMatchingLines(const std::string& path, std::string_view key, Comparison
 }  // namespace
 
 std::vector<std::string> SplitScenarioLines(std::string_view bytes) {
+    const ScenarioLines text = ScenarioLines::FromBytes(bytes);
     std::vector<std::string> lines;
-    VisitLines(bytes, [&](std::string_view line) {
-        lines.emplace_back(line);
-        return false;
-    });
+    lines.reserve(text.lineCount());
+    for (std::size_t index = 0; index < text.lineCount(); ++index)
+        lines.emplace_back(text.line(index));
     return lines;
 }
 

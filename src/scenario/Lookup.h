@@ -4,8 +4,9 @@
 //
 // A file saved as UTF-8 is read as code page 1251 text (ScenarioText.h).
 //
-// Every call reads its file afresh from the start and holds nothing afterwards, so a file
-// changed on disk is seen by the next lookup. A missing file finds nothing (empty text, 0) and
+// Every call sees its file as it is on disk at that moment, so a file changed on disk is seen by
+// the next lookup (a file's lines are kept between calls only while the file is unchanged: see
+// ScenarioFiles.h). A missing file finds nothing (empty text, 0) and
 // reports nothing: the callers apply their defaults. A file that exists but cannot be read
 // raises InOutError, which ends the current event handler.
 //

@@ -75,16 +75,23 @@ std::string ReplaceAll(std::string_view search, std::string_view replacement,
     if (replacement.find(search) != std::string_view::npos) {
         return ReplaceEachOnce(search, replacement, text);
     }
-    std::string result(text);
-    // Looking again from the very start finds the same occurrence as looking from a little
-    // before the last replacement: everything further left is unchanged text that held no
-    // occurrence. Starting there keeps long runs (of blanks, say) from rescanning the prefix.
-    const std::size_t overlap = search.size() - 1;
-    std::size_t from = 0;
-    for (std::size_t at = result.find(search); at != std::string::npos;
-         at = result.find(search, from)) {
-        result.replace(at, search.size(), replacement);
-        from = at > overlap ? at - overlap : 0;
+    // The result so far never holds search, so the leftmost occurrence in result + pending is
+    // the first one completed by moving pending bytes over one at a time. A replacement goes
+    // back in front of the pending bytes, so occurrences it forms with its neighbours on
+    // either side are found too. Every byte is moved at most once per time it is written, so
+    // long runs (of blanks, say) take time in proportion to their length.
+    std::string result;
+    result.reserve(text.size());
+    std::string pending(text.rbegin(), text.rend());  // next byte at the back
+    const char lastOfSearch = search.back();
+    while (!pending.empty()) {
+        result.push_back(pending.back());
+        pending.pop_back();
+        if (result.back() != lastOfSearch || !std::string_view(result).ends_with(search)) {
+            continue;
+        }
+        result.resize(result.size() - search.size());
+        pending.append(replacement.rbegin(), replacement.rend());
     }
     return result;
 }
@@ -104,6 +111,15 @@ std::string StripPunctuation(std::string_view text) {
 std::string LowerCyrillic(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = static_cast<char>(CyrillicLowering[static_cast<unsigned char>(c)]);
+    return result;
+}
+
+std::string FoldCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = static_cast<char>(CyrillicLowering[static_cast<unsigned char>(c)]);
+    }
     return result;
 }
 

@@ -38,6 +38,9 @@ std::string StripPunctuation(std::string_view text);
 // byte, ASCII letters included, stays.
 std::string LowerCyrillic(std::string_view text);
 
+// LowerAscii followed by LowerCyrillic, in one pass: how lookups that ignore letter case compare.
+std::string FoldCase(std::string_view text);
+
 // A to Z to a to z; every other byte, Cyrillic letters included, stays.
 std::string LowerAscii(std::string_view text);
 

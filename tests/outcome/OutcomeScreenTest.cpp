@@ -298,11 +298,59 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableRow{"the start folder does not exist",
                       [](SceneFixture& fx) { fx.game.shell.StartDir = fx.dir.file("gone/"); }},
         UnwritableRow{"a folder stands where the result file goes",
-                      [](SceneFixture& fx) { fx.dir.makeDir("mark for game.txt/inside"); }},
-        UnwritableRow{"a folder stands where the temporary file goes", [](SceneFixture& fx) {
-                          fx.dir.write("mark for game.txt", "2\r\n");
-                          fx.dir.makeDir("mark for game.txt.tmp");
-                      }}));
+                      [](SceneFixture& fx) { fx.dir.makeDir("mark for game.txt/inside"); }}));
+
+struct PlantedRow {
+    const char* why;
+    const char* planted;  // the name beside the mark where something is put in the way
+    bool asLink;          // a symbolic link to another file of the player's, else a folder
+};
+
+class PlantedBesideTheMarkTest : public OutcomeTest,
+                                 public ::testing::WithParamInterface<PlantedRow> {};
+
+// Whatever stands at a name the mark might be written through, the victory writes the mark,
+// leaves other files alone and leaves no temporary file.
+TEST_P(PlantedBesideTheMarkTest, TheMarkIsWrittenAndNothingElseChanges) {
+    const PlantedRow& row = GetParam();
+    namespace fs = std::filesystem;
+    fx.dir.write("homework.txt", "my homework\n");
+    if (row.asLink) {
+        fs::create_symlink(fx.dir.file("homework.txt"), fx.dir.file(row.planted));
+    } else {
+        fx.dir.makeDir(row.planted);
+    }
+    writeMainButtons({"*button1*click*#victory^"});
+    fx.dir.writeLines("victorypictures.txt", {"*picture1*name*w.bmp#"});
+    buildMainScene();
+
+    click("Nazhimalka1");
+
+    EXPECT_TRUE(fx.errors.empty()) << fx.errors.front();
+    EXPECT_TRUE(fx.game.outcomeShown);
+    EXPECT_EQ(resultFile(), "5\r\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fx.dir.file("mark for game.txt"))))
+        << "the mark is a file of its own, not a link";
+    EXPECT_EQ(resultFile("homework.txt"), "my homework\n")
+        << "the file a link pointed at is untouched";
+    std::vector<std::string> leftOver;
+    for (const auto& entry : fs::directory_iterator(fx.dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("mark for game.txt.")) leftOver.push_back(name);
+    }
+    const std::vector<std::string> expected =
+        std::string(row.planted).starts_with("mark for game.txt.")
+            ? std::vector<std::string>{row.planted}
+            : std::vector<std::string>{};
+    EXPECT_EQ(leftOver, expected) << "no temporary file stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, PlantedBesideTheMarkTest,
+    ::testing::Values(PlantedRow{"a link at the old temporary name", "mark for game.txt.tmp", true},
+                      PlantedRow{"a folder at the old temporary name", "mark for game.txt.tmp",
+                                 false},
+                      PlantedRow{"a link in place of the mark itself", "mark for game.txt", true}));
 
 TEST_F(OutcomeTest, AnUnwritableResultFileRaisesTheInputOutputError) {
     fx.game.shell.StartDir = fx.dir.file("gone/");

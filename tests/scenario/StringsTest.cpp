@@ -93,6 +93,19 @@ TEST(ReplaceAllTest, LooksAgainFromTheStartAfterEachReplacement) {
     }
 }
 
+// Authors' files hold long runs of blanks; each helper must finish in time proportional to its
+// input (a million blanks used to take tens of seconds).
+TEST(ReplaceAllTest, LongRunsFinishWithTheSameResult) {
+    const std::string million(1'000'000, ' ');
+    EXPECT_EQ(ReplaceAll("  ", " ", "*picture1*leftindivision*" + million + "2#1#"),
+              "*picture1*leftindivision* 2#1#");
+    EXPECT_EQ(ReplaceAll(" ", "", "x" + million + "y"), "xy");
+    EXPECT_EQ(ReplaceAll("ab", "", std::string(500'000, 'a') + std::string(500'000, 'b')), "")
+        << "each deletion forms the next occurrence";
+    EXPECT_EQ(ReplaceAll("#", "##", std::string(300'000, '#')), std::string(600'000, '#'));
+    EXPECT_EQ(StripPunctuation("a" + million + "," + million + "b"), "a b");
+}
+
 TEST(StripPunctuationTest, TurnsPunctuationIntoSingleBlanks) {
     const TextCase rows[] = {
         {"Hello, world!", "Hello world", "punctuation to blanks, collapsed, trimmed"},

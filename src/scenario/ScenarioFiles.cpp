@@ -1,0 +1,147 @@
+#include "scenario/ScenarioFiles.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/Encoding.h"
+#include "platform/Files.h"
+#include "scenario/ScenarioText.h"
+#include "scenario/Strings.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr char EndOfFile = '\x1A';  // Ctrl-Z: nothing after it belongs to the file
+constexpr char LineFeed = '\n';
+constexpr char CarriageReturn = '\r';
+
+// Calls visit(line) for each line of bytes, in order.
+template <typename Visit>
+void VisitLines(std::string_view bytes, Visit&& visit) {
+    bytes = bytes.substr(0, bytes.find(EndOfFile));
+    std::string withoutReturns;  // reused for the rare line that holds a carriage return
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find(LineFeed, start);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        if (line.find(CarriageReturn) != std::string_view::npos) {
+            withoutReturns.clear();
+            for (char c : line) {
+                if (c != CarriageReturn) withoutReturns.push_back(c);
+            }
+            line = withoutReturns;
+        }
+        visit(line);
+        start = end + 1;
+    }
+}
+
+constexpr long long NsPerSecond = 1'000'000'000LL;
+
+// Any change to a file (its bytes, its times, its permissions) sets its change time to the
+// clock's time. A change time from before the clock's present moment therefore differs from
+// that of every later change, and the stamp will show it. A file system that keeps whole
+// seconds only (a USB stick's keeps two) rounds times down, so such stamps settle two seconds
+// later.
+bool StampShowsLaterChanges(const FileStamp& stamp, long long lookedAtNs) {
+    const bool wholeSeconds = stamp.changedNs % NsPerSecond == 0;
+    const long long settlingNs = wholeSeconds ? 2 * NsPerSecond : 0;
+    return stamp.changedNs + settlingNs < lookedAtNs;
+}
+
+// Says once per file and run that characters were lost in the conversion from UTF-8.
+void ReportUnmappable(const std::string& path, std::size_t count) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (!reported.insert(path).second) return;
+    std::cerr << cp1251ToUtf8(path) << ": " << count
+              << " character(s) of this UTF-8 file have no place in code page 1251 and read as "
+                 "\"?\"\n";
+}
+
+// The one read of a scenario file's bytes, as code page 1251 text.
+std::optional<std::string> ReadScenarioFile(const std::string& path) {
+    std::optional<std::string> raw = readWholeFile(path);
+    if (!raw) return raw;
+    ScenarioText text = DecodeScenarioText(std::move(*raw));
+    if (text.unmappable > 0) ReportUnmappable(path, text.unmappable);
+    return std::move(text.bytes);
+}
+
+struct KeptFile {
+    FileStamp stamp;
+    bool settled = false;  // the stamp will show any later change
+    std::shared_ptr<const ScenarioLines> text;
+};
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, KeptFile> files;
+    std::size_t reads = 0;
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+}  // namespace
+
+ScenarioLines ScenarioLines::FromBytes(std::string_view bytes) {
+    ScenarioLines text;
+    text.lines.reserve(bytes.size() + 1);
+    VisitLines(bytes, [&](std::string_view line) {
+        text.lineStarts.push_back(text.lines.size());
+        text.lines.append(line);
+        text.lines.push_back(LineFeed);
+    });
+    text.lineStarts.push_back(text.lines.size());
+    text.foldedLines = FoldCase(text.lines);
+    return text;
+}
+
+std::size_t ScenarioLines::lineAt(std::size_t offset) const {
+    const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
+    return static_cast<std::size_t>(after - lineStarts.begin()) - 1;
+}
+
+std::string_view ScenarioLines::line(std::size_t index) const {
+    const std::size_t start = lineStarts[index];
+    return std::string_view(lines).substr(start, lineStarts[index + 1] - 1 - start);
+}
+
+std::shared_ptr<const ScenarioLines> ScenarioFileLines(const std::string& path) {
+    Cache& cache = TheCache();
+    const long long lookedAt = fileClockNowNs();
+    const std::optional<FileStamp> stamp = regularFileStamp(path);
+    std::lock_guard lock(cache.mutex);
+    if (!stamp) {
+        cache.files.erase(path);
+        return nullptr;
+    }
+    if (auto kept = cache.files.find(path); kept != cache.files.end()) {
+        if (kept->second.settled && kept->second.stamp == *stamp) return kept->second.text;
+        cache.files.erase(kept);
+    }
+    std::optional<std::string> bytes = ReadScenarioFile(path);
+    ++cache.reads;
+    if (!bytes) return nullptr;  // removed between the stamp and the read
+    auto shared = std::make_shared<const ScenarioLines>(ScenarioLines::FromBytes(*bytes));
+    // The stamp was taken before reading, so a change during the read shows at the next call.
+    const bool settled = StampShowsLaterChanges(*stamp, lookedAt);
+    cache.files[path] = KeptFile{*stamp, settled, shared};
+    return shared;
+}
+
+std::size_t ScenarioFileReadsSoFar() {
+    std::lock_guard lock(TheCache().mutex);
+    return TheCache().reads;
+}
+
+}  // namespace velmora
