@@ -51,11 +51,21 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             (argument == "--script" ? options.script : options.dump) = *text;
+        } else if (argument == "--check") {
+            options.check = true;
+        } else if (argument == "--format" || argument.starts_with("--format=")) {
+            const auto text = argument == "--format" ? value() : argument.substr(9);
+            if (!text || (*text != "text" && *text != "json")) {
+                parsed.error = "--format needs text or json";
+                return parsed;
+            }
+            options.format = *text;
         } else {
             parsed.error = "unknown option " + argument;
             return parsed;
         }
     }
+    if (options.format && !options.check) parsed.error = "--format goes with --check";
     return parsed;
 }
 
@@ -68,6 +78,10 @@ std::string usageText(const std::string& programName) {
            "  --headless       run without a display and with a silent audio output\n"
            "  --script FILE    run the walkthrough steps of FILE, then close and exit\n"
            "  --dump FILE      write the inspection JSON to FILE ('-': standard output)\n"
+           "  --check          check the game's scenario files and every file they name, without\n"
+           "                   playing; prints file:line:column: severity: message for each\n"
+           "                   mistake; exit code 0 without errors, 1 with errors\n"
+           "  --format=json    with --check: write the findings as JSON\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
 }

@@ -15,6 +15,8 @@ struct Options {
     bool headless = false;
     std::optional<std::string> script;
     std::optional<std::string> dump;
+    bool check = false;                 // check the game's scenario files instead of playing
+    std::optional<std::string> format;  // how --check prints: "text" (the default) or "json"
     bool help = false;
     bool version = false;
 

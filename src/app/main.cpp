@@ -1,11 +1,39 @@
 // Velmora: plays the game in the folder "data_" + this program's file name.
+#include <unistd.h>
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <iostream>
 
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/Shell.h"
+#include "authoring/GameCheck.h"
+#include "platform/Files.h"
+
+namespace {
+
+// The scenario check reads the game without a window; pictures are still decoded by Qt.
+int runCheck(int argc, char** argv, const velmora::Options& options,
+             const std::string& programPath) {
+    using namespace velmora;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The findings are the whole output: Qt's own notes about the offscreen platform are not.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+    });
+    QGuiApplication application(argc, argv);
+    ShellState shell;
+    ComputeFolders(shell, currentDirectory(), programPath);
+    const std::string folder = shell.DataDir.substr(
+        shell.StartDir.size(), shell.DataDir.size() - shell.StartDir.size() - 1);
+    const CheckFormat format = options.format == "json" ? CheckFormat::Json : CheckFormat::Text;
+    const CaretView caret = isatty(STDOUT_FILENO) ? CaretView::On : CaretView::Off;
+    return RunCheck(shell.DataDir, folder, format, std::cout, std::cerr, caret);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace velmora;
@@ -25,6 +53,7 @@ int main(int argc, char** argv) {
         std::cout << "Velmora 0.1.0\n";
         return 0;
     }
+    if (options.check) return runCheck(argc, argv, options, programPath);
     if (options.headless) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
