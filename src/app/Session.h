@@ -34,6 +34,7 @@ class Session {
     void FormDestroy();
     void activate();
     void finishInspection();
+    void RecordErrorPlace(const std::string& message);
     void end(int exitCode);
 
     Options options_;

@@ -101,6 +101,19 @@ class KeyMatcher {
     std::string folded_;
 };
 
+constexpr std::size_t RememberedLines = 8;
+
+std::deque<FoundLine>& FoundLines() {
+    static std::deque<FoundLine> lines;
+    return lines;
+}
+
+void RememberFoundLine(const std::string& path, int number, const std::string& text) {
+    auto& lines = FoundLines();
+    lines.push_front({path, number, text});
+    if (lines.size() > RememberedLines) lines.pop_back();
+}
+
 std::string FindNthMatchingLine(const std::string& path, std::string_view key,
                                 Comparison comparison, int n) {
     const std::optional<std::string> bytes = readWholeFile(path);
@@ -108,11 +121,14 @@ std::string FindNthMatchingLine(const std::string& path, std::string_view key,
     if (!bytes || matcher.MatchesNothing() || n < 1) return {};
     std::string found;
     int matches = 0;
+    int lineNumber = 0;
     VisitLines(*bytes, [&](std::string_view line) {
+        ++lineNumber;
         if (!matcher.Matches(line) || ++matches < n) return false;
         found.assign(line);
         return true;
     });
+    if (matches >= n) RememberFoundLine(path, lineNumber, found);
     return found;
 }
 
@@ -157,6 +173,10 @@ int CountLinesNoCase(const std::string& path, std::string_view key) {
 
 int CountLinesLoose(const std::string& path, std::string_view key) {
     return CountMatchingLines(path, key, Comparison::Loose);
+}
+
+const std::deque<FoundLine>& RecentlyFoundLines() {
+    return FoundLines();
 }
 
 std::string ReadRecordValue(const std::string& path, std::string_view key) {
