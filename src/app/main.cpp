@@ -4,19 +4,23 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
+#include "app/GameLocation.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/Shell.h"
 #include "authoring/GameCheck.h"
+#include "platform/Encoding.h"
 #include "platform/Files.h"
 
 namespace {
 
-// The scenario check reads the game without a window; pictures are still decoded by Qt.
+// The scenario check reads the game without a window; pictures are still decoded by Qt. Places
+// are shown relative to the folder the check was started in, so terminals and editors find them.
 int runCheck(int argc, char** argv, const velmora::Options& options,
-             const std::string& programPath) {
+             const std::string& programPath, const std::string& startedIn) {
     using namespace velmora;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The findings are the whole output: Qt's own notes about the offscreen platform are not.
@@ -26,8 +30,11 @@ int runCheck(int argc, char** argv, const velmora::Options& options,
     QGuiApplication application(argc, argv);
     ShellState shell;
     ComputeFolders(shell, currentDirectory(), programPath);
-    const std::string folder = shell.DataDir.substr(
-        shell.StartDir.size(), shell.DataDir.size() - shell.StartDir.size() - 1);
+    const std::filesystem::path dataDir(nativePath(shell.DataDir));
+    const std::filesystem::path shown =
+        dataDir.parent_path().lexically_relative(std::filesystem::path(nativePath(startedIn)));
+    const std::string folder = utf8ToCp1251(shown.empty() ? dataDir.parent_path().string()
+                                                          : shown.string());
     const CheckFormat format = options.format == "json" ? CheckFormat::Json : CheckFormat::Text;
     const CaretView caret = isatty(STDOUT_FILENO) ? CaretView::On : CaretView::Off;
     return RunCheck(shell.DataDir, folder, format, std::cout, std::cerr, caret);
@@ -37,7 +44,7 @@ int runCheck(int argc, char** argv, const velmora::Options& options,
 
 int main(int argc, char** argv) {
     using namespace velmora;
-    const std::string programPath = argc > 0 ? argv[0] : "velmora";
+    std::string programPath = argc > 0 ? argv[0] : "velmora";
     const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     const std::string name = ProgramFileName(programPath);
     if (!parsed.error.empty()) {
@@ -53,7 +60,18 @@ int main(int argc, char** argv) {
         std::cout << "Velmora 0.1.0\n";
         return 0;
     }
-    if (options.check) return runCheck(argc, argv, options, programPath);
+    const std::string startedIn = currentDirectory();
+    if (options.game) {
+        std::string error;
+        const std::optional<std::string> gameProgram = EnterGame(*options.game, error);
+        if (!gameProgram) {
+            std::cerr << name << ": " << error << "\n";
+            // For the check a game that is not there is a usage error, as for other tools.
+            return options.check ? 2 : 1;
+        }
+        programPath = *gameProgram;
+    }
+    if (options.check) return runCheck(argc, argv, options, programPath, startedIn);
     if (options.headless) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -82,6 +82,25 @@ TEST(CheckProgram, WritesTheFindingsAsJson) {
     EXPECT_EQ(first["record"].toString(), "*picture1*name*dgo.bmp#");
 }
 
+TEST(CheckProgram, ChecksAGameNamedByItsPathAndShowsPlacesFromWhereItStarted) {
+    TempDir dir;
+    dir.writeLines("games/data_castle/allbackpictures.txt", {"*picutre1*name*a.bmp#"});
+    dir.makeDir("elsewhere");
+    const std::string link = dir.path() + "velmora";
+    std::filesystem::create_symlink(VELMORA_BINARY, link);
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(dir.path() + "elsewhere"));
+    process.start(QString::fromStdString(link), {"--check", "../games/data_castle"});
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardOutput().startsWith(
+        "../games/data_castle/allbackpictures.txt:1:1: warning: unknown key"));
+
+    process.start(QString::fromStdString(link), {"--check", "../games/data_nothing"});
+    process.waitForFinished(60000);
+    EXPECT_EQ(process.exitCode(), 2) << "a game that is not there";
+}
+
 TEST(CheckProgram, UsageErrorsEndWithTwo) {
     TempDir dir;
     EXPECT_EQ(RunCheck(dir, {"--check"}).exitCode, 2) << "no game folder";
