@@ -19,8 +19,8 @@ namespace {
 
 // The scenario check reads the game without a window; pictures are still decoded by Qt. Places
 // are shown relative to the folder the check was started in, so terminals and editors find them.
-int runCheck(int argc, char** argv, const velmora::Options& options,
-             const std::string& programPath, const std::string& startedIn) {
+int runCheck(int argc, char** argv, const velmora::Options& options, const std::string& programPath,
+             const std::string& startedIn) {
     using namespace velmora;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The findings are the whole output: Qt's own notes about the offscreen platform are not.
@@ -33,8 +33,8 @@ int runCheck(int argc, char** argv, const velmora::Options& options,
     const std::filesystem::path dataDir(nativePath(shell.DataDir));
     const std::filesystem::path shown =
         dataDir.parent_path().lexically_relative(std::filesystem::path(nativePath(startedIn)));
-    const std::string folder = utf8ToCp1251(shown.empty() ? dataDir.parent_path().string()
-                                                          : shown.string());
+    const std::string folder =
+        utf8ToCp1251(shown.empty() ? dataDir.parent_path().string() : shown.string());
     const CheckFormat format = options.format == "json" ? CheckFormat::Json : CheckFormat::Text;
     const CaretView caret = isatty(STDOUT_FILENO) ? CaretView::On : CaretView::Off;
     return RunCheck(shell.DataDir, folder, format, std::cout, std::cerr, caret);

@@ -17,9 +17,16 @@ namespace velmora {
 
 namespace {
 
+// The place of a record's value: the caret goes under what is wrong, not under the key.
+RecordPlace ValuePlace(const FoundRecord& record) {
+    RecordPlace place = record.place;
+    place.column += static_cast<int>(record.key.size());
+    return place;
+}
+
 void Report(CheckContext& context, const FoundRecord& record, Finding finding,
             std::string message) {
-    context.diagnostics.Report(record.place, finding, std::move(message));
+    context.diagnostics.Report(ValuePlace(record), finding, std::move(message));
 }
 
 // Placement values are read with every blank removed, up to the end of the line.
@@ -229,7 +236,7 @@ void CheckNamedFiles(CheckContext& context, const ScenarioText& file) {
         const ValueKind kind = record.spec->kind;
         if (kind == ValueKind::Picture || kind == ValueKind::Sound || kind == ValueKind::Video)
             CheckNamedFile(
-                context, record.place, TrimSpaces(record.value), kind,
+                context, ValuePlace(record), TrimSpaces(record.value), kind,
                 EngineReportsMissing(record) ? Finding::MissingFile : Finding::IgnoredMissingFile);
     }
 }

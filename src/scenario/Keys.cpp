@@ -1,5 +1,7 @@
 #include "scenario/Keys.h"
 
+#include <deque>
+
 #include "scenario/Strings.h"
 
 namespace velmora {
@@ -25,7 +27,7 @@ constexpr std::string_view PixelUnit = "pixels";
 
 // The keys are kept as std::string so that the families below can build them.
 struct KeyTable {
-    std::vector<std::string> texts;  // owns every pattern and example built here
+    std::deque<std::string> texts;  // owns every pattern and example built here; never moves them
     std::vector<KeySpec> keys;
 
     std::string_view keep(std::string text) {
@@ -33,8 +35,6 @@ struct KeyTable {
         return texts.back();
     }
 };
-
-KeyTable& Table();
 
 void Add(KeyTable& table, KeySpec spec) {
     table.keys.push_back(spec);
@@ -248,7 +248,6 @@ void AddButtons(KeyTable& t) {
 KeyTable& Table() {
     static KeyTable table = [] {
         KeyTable built;
-        built.texts.reserve(1000);  // string_views into texts must stay valid
         AddBackdrop(built);
         AddPicturesAndShapes(built);
         AddSceneMedia(built);

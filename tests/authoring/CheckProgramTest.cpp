@@ -48,7 +48,7 @@ TEST(CheckProgram, PrintsEachFindingWithFileAndLineAndFailsOnErrors) {
     const CheckRun run = RunCheck(dir, {"--check"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.out,
-              "data_quiz/allbackpictures.txt:2:1: error: picture \"dgo.bmp\" does not exist in "
+              "data_quiz/allbackpictures.txt:2:16: error: picture \"dgo.bmp\" does not exist in "
               "the game folder; did you mean \"dog.bmp\"? [VC301]\n"
               "data_quiz/allbackpictures.txt:3:1: warning: unknown key \"*picutre2*name*\"; did "
               "you mean \"*picture2*name*\"? [VC101]\n"
@@ -76,7 +76,7 @@ TEST(CheckProgram, WritesTheFindingsAsJson) {
     const QJsonObject first = json["diagnostics"][0].toObject();
     EXPECT_EQ(first["file"].toString(), "data_quiz/allbackpictures.txt");
     EXPECT_EQ(first["line"].toInt(), 2);
-    EXPECT_EQ(first["column"].toInt(), 1);
+    EXPECT_EQ(first["column"].toInt(), 16);
     EXPECT_EQ(first["severity"].toString(), "error");
     EXPECT_EQ(first["code"].toString(), "VC301");
     EXPECT_EQ(first["record"].toString(), "*picture1*name*dgo.bmp#");

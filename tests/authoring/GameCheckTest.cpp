@@ -301,9 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
                    Finding::MarkerInText,
                    "\"^\" stands more than once",
                    2},
-        BrokenQuiz{"success command without +", Buttons, Edit::Append,
-                   {"*button1*click*textwindow1#checktext^picture1&visible"}, 1,
-                   Finding::UnclosedBranch, "success command after \"&\" never runs"},
+        BrokenQuiz{"success command without +",
+                   Buttons,
+                   Edit::Append,
+                   {"*button1*click*textwindow1#checktext^picture1&visible"},
+                   1,
+                   Finding::UnclosedBranch,
+                   "success command after \"&\" never runs"},
         BrokenQuiz{"program that does not exist",
                    Buttons,
                    Edit::Append,
@@ -449,13 +453,13 @@ TEST(GameCheck, ReportsEveryMistakeOfOneQuizInOneRun) {
     EXPECT_EQ(found.Count(DiagnosticSeverity::Error), 2);
 }
 
-TEST(GameCheck, PointsAtTheRecordWithinItsLine) {
+TEST(GameCheck, PointsAtTheValueWithinItsLine) {
     auto files = CorrectQuiz();
     files[Pictures].push_back("Sun: *picture1*topinpixels*4O#");
     TempDir dir;
     const DiagnosticList found = CheckGame(WriteQuiz(dir, files));
     ASSERT_EQ(found.All().size(), 1u);
-    EXPECT_EQ(found.All()[0].column, 6);
+    EXPECT_EQ(found.All()[0].column, 28) << "under the value 4O, after the key";
     EXPECT_EQ(found.All()[0].record, "Sun: *picture1*topinpixels*4O#");
 }
 
