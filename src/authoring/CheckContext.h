@@ -49,7 +49,9 @@ struct CheckContext {
 RecordPlace PlaceIn(const ScenarioText& file, std::size_t lineIndex, std::size_t column);
 
 // The parts of the check, in the order they run.
-void CheckEncoding(CheckContext& context, const ScenarioText& file);
+// Reports the file's encoding problems; true when the whole file is UTF-8 (which the engine
+// may read by converting it), so its records are checked in code page 1251.
+bool CheckEncoding(CheckContext& context, const ScenarioText& file);
 void FindRecords(CheckContext& context, ScenarioText& file);
 void CheckValues(CheckContext& context, const ScenarioText& file);
 void CheckNamedFiles(CheckContext& context, const ScenarioText& file);

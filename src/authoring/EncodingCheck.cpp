@@ -31,7 +31,8 @@ LineBytes Classify(std::string_view line) {
     return multiByte ? LineBytes::Utf8 : LineBytes::Ascii;
 }
 
-void CheckLineEncodings(CheckContext& context, const ScenarioText& file, std::size_t skipFirst) {
+// True when the file is UTF-8 throughout.
+bool CheckLineEncodings(CheckContext& context, const ScenarioText& file, std::size_t skipFirst) {
     std::optional<std::size_t> firstUtf8, firstOther;
     for (std::size_t i = 0; i < file.lines.size(); ++i) {
         const std::string_view line =
@@ -40,18 +41,19 @@ void CheckLineEncodings(CheckContext& context, const ScenarioText& file, std::si
         if (kind == LineBytes::Utf8 && !firstUtf8) firstUtf8 = i;
         if (kind == LineBytes::Other && !firstOther) firstOther = i;
     }
-    if (!firstUtf8) return;
+    if (!firstUtf8) return false;
     if (firstOther) {
         context.diagnostics.Report(
             PlaceIn(file, *firstUtf8, 0), Finding::MixedEncoding,
             "this line is UTF-8 but line " + std::to_string(*firstOther + 1) +
                 " is code page 1251: one of them shows garbage; save the whole file in code "
                 "page 1251");
-        return;
+        return false;
     }
     context.diagnostics.Report(PlaceIn(file, *firstUtf8, 0), Finding::Utf8File,
                                "file is UTF-8; the engine reads code page 1251, so its letters "
                                "beyond ASCII show as garbage (save it as code page 1251)");
+    return true;
 }
 
 void CheckControlCharacters(CheckContext& context, const ScenarioText& file) {
@@ -82,15 +84,16 @@ void CheckEndOfFile(CheckContext& context, const ScenarioText& file) {
 
 }  // namespace
 
-void CheckEncoding(CheckContext& context, const ScenarioText& file) {
+bool CheckEncoding(CheckContext& context, const ScenarioText& file) {
     const bool marked = file.bytes.starts_with(ByteOrderMark);
     if (marked)
         context.diagnostics.Report(PlaceIn(file, 0, 0), Finding::ByteOrderMark,
                                    "file starts with a UTF-8 byte-order mark; save it in code "
                                    "page 1251 without one");
-    CheckLineEncodings(context, file, marked ? ByteOrderMark.size() : 0);
+    const bool utf8 = CheckLineEncodings(context, file, marked ? ByteOrderMark.size() : 0);
     CheckControlCharacters(context, file);
     CheckEndOfFile(context, file);
+    return utf8;
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "authoring/CheckContext.h"
+#include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "scenario/Lookup.h"
@@ -51,7 +52,8 @@ DiagnosticList CheckGame(const std::string& dataDir) {
     CheckContext context{dataDir, ParentFolder(dataDir), {}, diagnostics};
     ReadScenarioFiles(context);
     for (ScenarioText& file : context.files) {
-        CheckEncoding(context, file);
+        // Once reported, a UTF-8 file's records are checked as the engine reads them converted.
+        if (CheckEncoding(context, file)) file.lines = SplitScenarioLines(utf8ToCp1251(file.bytes));
         FindRecords(context, file);
     }
     for (const ScenarioText& file : context.files) {

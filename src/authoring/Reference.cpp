@@ -11,16 +11,18 @@ namespace velmora {
 
 namespace {
 
-// A table cell: "|" would end the cell, and code spans keep their blanks.
+// Text in a table cell: "|" would end the cell and "*" would start emphasis.
 std::string Cell(std::string_view text) {
-    return ReplaceAll("|", "\\|", text);
+    return ReplaceAll("*", "\\*", ReplaceAll("|", "\\|", text));
 }
 
+// A code span in a table cell; only "|" needs escaping there.
 std::string Code(std::string_view text) {
     if (text.empty()) return "";
     // A code span that ends in a blank would lose it; the switch's blank is named instead.
-    if (text.ends_with(' ')) return "`" + Cell(text.substr(0, text.size() - 1)) + "`&#9251;";
-    return "`" + Cell(text) + "`";
+    const bool blank = text.ends_with(' ');
+    if (blank) text.remove_suffix(1);
+    return "`" + ReplaceAll("|", "\\|", text) + "`" + (blank ? "&#9251;" : "");
 }
 
 std::string_view KindName(ValueKind kind) {
@@ -165,7 +167,8 @@ void WriteScripts(std::ostream& out) {
            "`checktext` compares what the player typed with every "
            "`*textwindow{N}*rightanswer*...#` record of the text window. Letter case "
            "(Latin and Russian) does not count; the marks `. , ? ! ; : \" _ = < > ' ( ) [ ] "
-           "{ } `` ` `` become blanks; a dash between blanks is dropped; runs of blanks count as "
+           "{ }` and the grave accent become blanks; a dash between blanks is dropped; runs of "
+           "blanks count as "
            "one and blanks at the ends are dropped. So write each answer without blanks or marks "
            "at its ends and end it with `#`: `*textwindow1*rightanswer*Paris#` accepts `paris`, "
            "`Paris!` and ` PARIS `, while `*textwindow1*rightanswer* Paris #` and "
@@ -195,7 +198,7 @@ void WriteFindings(std::ostream& out) {
     for (const FindingInfo& info : Findings()) {
         out << "| " << info.code << " | "
             << (info.severity == DiagnosticSeverity::Error ? "error" : "warning") << " | "
-            << Cell(info.title) << " | " << Cell(info.example) << " | " << Cell(info.fix) << " |\n";
+            << Cell(info.title) << " | " << Code(info.example) << " | " << Cell(info.fix) << " |\n";
     }
 }
 

@@ -35,22 +35,42 @@ PlayRun PlayQuiz(const TempDir& dir, const std::vector<std::string>& steps) {
 }
 
 TEST(ErrorPlace, ABuildErrorNamesTheRecordOfTheColour) {
-    TempDir dir;
-    dir.writeLines("data_quiz/allbacktexts.txt",
-                   {"*text1*string1*Hello#", "*text1color*navy#", "*text1fontcolor*clRed#"});
-    const PlayRun run = PlayQuiz(dir, {});
-    ASSERT_EQ(run.dump["errors"].toArray().size(), 1) << run.err;
-    // The message stays exactly as the error box shows it.
-    EXPECT_EQ(run.dump["errors"][0].toString(), "'navy' is not a valid integer value");
-    const QJsonObject place = run.dump["errorPlaces"][0].toObject();
-    EXPECT_EQ(place["message"].toString(), "'navy' is not a valid integer value");
-    EXPECT_EQ(place["file"].toString(), "data_quiz/allbacktexts.txt");
-    EXPECT_EQ(place["line"].toInt(), 2);
-    EXPECT_EQ(place["record"].toString(), "*text1color*navy#");
-    EXPECT_NE(run.err.find("data_quiz/allbacktexts.txt:2: 'navy' is not a valid integer value "
-                           "(record *text1color*navy#)"),
-              std::string::npos)
-        << run.err;
+    struct Case {
+        std::string file;
+        std::vector<std::string> lines;
+        int line;
+    };
+    // The outline colour is read after the fill and before the fill is used: the place is
+    // still the record that holds the colour that failed.
+    const std::vector<Case> cases = {
+        {"allbacktexts.txt",
+         {"*text1*string1*Hello#", "*text1color*navy#", "*text1fontcolor*clRed#"},
+         2},
+        {"allbackpictures.txt",
+         {"*shape1*form*circle#", "*shape1color*navy#", "*shape1pencolor*clRed#"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        dir.writeLines("data_quiz/" + c.file, c.lines);
+        const PlayRun run = PlayQuiz(dir, {});
+        ASSERT_EQ(run.dump["errors"].toArray().size(), 1) << run.err;
+        // The message stays exactly as the error box shows it.
+        EXPECT_EQ(run.dump["errors"][0].toString(), "'navy' is not a valid integer value");
+        const QJsonObject place = run.dump["errorPlaces"][0].toObject();
+        EXPECT_EQ(place["message"].toString(), "'navy' is not a valid integer value");
+        EXPECT_EQ(place["file"].toString().toStdString(), "data_quiz/" + c.file);
+        EXPECT_EQ(place["line"].toInt(), c.line);
+        const std::string record = c.lines[c.line - 1];
+        EXPECT_EQ(place["record"].toString().toStdString(), record);
+        EXPECT_NE(run.err.find("data_quiz/" + c.file +
+                               ":2: 'navy' is not a valid integer value "
+                               "(record " +
+                               record + ")"),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 TEST(ErrorPlace, AClickErrorNamesTheClickLine) {

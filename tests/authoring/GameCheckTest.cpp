@@ -53,6 +53,7 @@ std::string WriteQuiz(const TempDir& dir, const std::map<std::string, ScenarioLi
     dir.writePicture("data_quiz/catpng.png", 8, 8, 0x808080);
     std::filesystem::rename(dir.file("data_quiz/catpng.png"), dir.file("data_quiz/cat.bmp"));
     dir.write("data_quiz/notes.wav", "la la la\r\n");
+    dir.writePicture("data_quiz/\xD0\xBA\xD0\xBE\xD1\x82.bmp", 8, 8, 0x808080);  // a cat in Russian
     testing::writeWav(dir.file("data_quiz/chime.wav"), {0.1, 440.0, 0.5});
     return dir.path() + "data_quiz/";
 }
@@ -378,6 +379,13 @@ INSTANTIATE_TEST_SUITE_P(
                    Texts,
                    Edit::Replace,
                    {"*text1*string1*\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82#"},
+                   1,
+                   Finding::Utf8File,
+                   "file is UTF-8"},
+        BrokenQuiz{"UTF-8 file naming a picture that exists",
+                   Pictures,
+                   Edit::Append,
+                   {"*picture3*name*\xD0\xBA\xD0\xBE\xD1\x82.bmp#"},
                    1,
                    Finding::Utf8File,
                    "file is UTF-8"},
