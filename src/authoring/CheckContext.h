@@ -22,7 +22,7 @@ struct FoundRecord {
     RecordPlace place;
 };
 
-struct ScenarioText {
+struct CheckedFile {
     std::string name;  // "allbuttons.txt"
     std::string path;  // the engine path
     ScenarioFile kind;
@@ -38,24 +38,23 @@ struct ScenarioText {
 struct CheckContext {
     std::string dataDir;   // the scenario folder, with a trailing separator
     std::string startDir;  // its parent, where the program runs, with a trailing separator
-    std::vector<ScenarioText> files;  // those that exist, in the order of ScenarioFileNames
+    std::vector<CheckedFile> files;  // those that exist, in the order of ScenarioFileNames
     DiagnosticList& diagnostics;
 
-    const ScenarioText* File(std::string_view name) const;
+    const CheckedFile* File(std::string_view name) const;
     std::string DataFile(const std::string& name) const { return dataDir + name; }
 };
 
 // The place of a record in a line, as a diagnostic names it.
-RecordPlace PlaceIn(const ScenarioText& file, std::size_t lineIndex, std::size_t column);
+RecordPlace PlaceIn(const CheckedFile& file, std::size_t lineIndex, std::size_t column);
 
 // The parts of the check, in the order they run.
-// Reports the file's encoding problems; true when the whole file is UTF-8 (which the engine
-// may read by converting it), so its records are checked in code page 1251.
-bool CheckEncoding(CheckContext& context, const ScenarioText& file);
-void FindRecords(CheckContext& context, ScenarioText& file);
-void CheckValues(CheckContext& context, const ScenarioText& file);
-void CheckNamedFiles(CheckContext& context, const ScenarioText& file);
-void CheckScripts(CheckContext& context, const ScenarioText& file);
+// Reports the encoding problems of the file's bytes as written.
+void CheckEncoding(CheckContext& context, const CheckedFile& file);
+void FindRecords(CheckContext& context, CheckedFile& file);
+void CheckValues(CheckContext& context, const CheckedFile& file);
+void CheckNamedFiles(CheckContext& context, const CheckedFile& file);
+void CheckScripts(CheckContext& context, const CheckedFile& file);
 void CheckAnswers(CheckContext& context);
 
 // Reports a file named by a record or a command that is not in the game folder, with a

@@ -31,8 +31,7 @@ LineBytes Classify(std::string_view line) {
     return multiByte ? LineBytes::Utf8 : LineBytes::Ascii;
 }
 
-// True when the file is UTF-8 throughout.
-bool CheckLineEncodings(CheckContext& context, const ScenarioText& file, std::size_t skipFirst) {
+void CheckLineEncodings(CheckContext& context, const CheckedFile& file, std::size_t skipFirst) {
     std::optional<std::size_t> firstUtf8, firstOther;
     for (std::size_t i = 0; i < file.lines.size(); ++i) {
         const std::string_view line =
@@ -41,22 +40,22 @@ bool CheckLineEncodings(CheckContext& context, const ScenarioText& file, std::si
         if (kind == LineBytes::Utf8 && !firstUtf8) firstUtf8 = i;
         if (kind == LineBytes::Other && !firstOther) firstOther = i;
     }
-    if (!firstUtf8) return false;
+    if (!firstUtf8) return;
     if (firstOther) {
         context.diagnostics.Report(
             PlaceIn(file, *firstUtf8, 0), Finding::MixedEncoding,
             "this line is UTF-8 but line " + std::to_string(*firstOther + 1) +
-                " is code page 1251: one of them shows garbage; save the whole file in code "
-                "page 1251");
-        return false;
+                " is code page 1251: the file is read as code page 1251, so this line shows "
+                "garbage; save the whole file in code page 1251");
+        return;
     }
     context.diagnostics.Report(PlaceIn(file, *firstUtf8, 0), Finding::Utf8File,
-                               "file is UTF-8; the engine reads code page 1251, so its letters "
-                               "beyond ASCII show as garbage (save it as code page 1251)");
-    return true;
+                               "file is UTF-8: it is converted as it is read, but game files are code "
+                               "page 1251 (save it so, and it reads the same in every copy of the "
+                               "engine)");
 }
 
-void CheckControlCharacters(CheckContext& context, const ScenarioText& file) {
+void CheckControlCharacters(CheckContext& context, const CheckedFile& file) {
     for (std::size_t i = 0; i < file.lines.size(); ++i) {
         const std::string& line = file.lines[i];
         for (std::size_t p = 0; p < line.size(); ++p) {
@@ -70,7 +69,7 @@ void CheckControlCharacters(CheckContext& context, const ScenarioText& file) {
     }
 }
 
-void CheckEndOfFile(CheckContext& context, const ScenarioText& file) {
+void CheckEndOfFile(CheckContext& context, const CheckedFile& file) {
     const std::size_t end = file.bytes.find('\x1A');
     if (end == std::string::npos) return;
     if (file.bytes.find_first_not_of(" \t\r\n\x1A", end) == std::string::npos) return;
@@ -84,16 +83,15 @@ void CheckEndOfFile(CheckContext& context, const ScenarioText& file) {
 
 }  // namespace
 
-bool CheckEncoding(CheckContext& context, const ScenarioText& file) {
+void CheckEncoding(CheckContext& context, const CheckedFile& file) {
     const bool marked = file.bytes.starts_with(ByteOrderMark);
     if (marked)
         context.diagnostics.Report(PlaceIn(file, 0, 0), Finding::ByteOrderMark,
                                    "file starts with a UTF-8 byte-order mark; save it in code "
                                    "page 1251 without one");
-    const bool utf8 = CheckLineEncodings(context, file, marked ? ByteOrderMark.size() : 0);
+    CheckLineEncodings(context, file, marked ? ByteOrderMark.size() : 0);
     CheckControlCharacters(context, file);
     CheckEndOfFile(context, file);
-    return utf8;
 }
 
 }  // namespace velmora

@@ -3,15 +3,15 @@
 #include <ostream>
 
 #include "authoring/CheckContext.h"
-#include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "scenario/Lookup.h"
+#include "scenario/ScenarioText.h"
 
 namespace velmora {
 
-const ScenarioText* CheckContext::File(std::string_view name) const {
-    for (const ScenarioText& file : files) {
+const CheckedFile* CheckContext::File(std::string_view name) const {
+    for (const CheckedFile& file : files) {
         if (file.name == name) return &file;
     }
     return nullptr;
@@ -27,7 +27,7 @@ std::string ParentFolder(const std::string& dataDir) {
 
 void ReadScenarioFiles(CheckContext& context) {
     for (const ScenarioFileName& entry : ScenarioFileNames()) {
-        ScenarioText file;
+        CheckedFile file;
         file.name = std::string(entry.name);
         file.path = context.DataFile(file.name);
         file.kind = entry.file;
@@ -51,12 +51,13 @@ DiagnosticList CheckGame(const std::string& dataDir) {
     DiagnosticList diagnostics;
     CheckContext context{dataDir, ParentFolder(dataDir), {}, diagnostics};
     ReadScenarioFiles(context);
-    for (ScenarioText& file : context.files) {
-        // Once reported, a UTF-8 file's records are checked as the engine reads them converted.
-        if (CheckEncoding(context, file)) file.lines = SplitScenarioLines(utf8ToCp1251(file.bytes));
+    for (CheckedFile& file : context.files) {
+        CheckEncoding(context, file);
+        // The records are then read as the engine reads them: a UTF-8 file converted.
+        file.lines = SplitScenarioLines(DecodeScenarioText(file.bytes).bytes);
         FindRecords(context, file);
     }
-    for (const ScenarioText& file : context.files) {
+    for (const CheckedFile& file : context.files) {
         CheckValues(context, file);
         CheckNamedFiles(context, file);
         CheckScripts(context, file);

@@ -101,7 +101,7 @@ std::string FilesOf(const KeySpec& spec) {
     return names;
 }
 
-int LimitOf(const KeySpec& spec, const ScenarioText& file) {
+int LimitOf(const KeySpec& spec, const CheckedFile& file) {
     const NumberedKind* kind = FindNumberedKind(spec.element);
     if (!kind) return 0;
     return file.isOutcome() ? kind->outcomeLimit : kind->mainLimit;
@@ -132,7 +132,7 @@ std::pair<int, int> TokenNumbers(const std::string& token) {
 }
 
 // "did you mean" from the keys that file reads, with the token's numbers filled in.
-std::optional<std::string> SuggestKey(const std::string& token, const ScenarioText& file) {
+std::optional<std::string> SuggestKey(const std::string& token, const CheckedFile& file) {
     const auto [number, line] = TokenNumbers(token);
     std::vector<std::string> stems;
     std::map<std::string, std::string> wholeKey;
@@ -157,7 +157,7 @@ bool StartsRecord(std::string_view line, std::size_t p) {
 
 class LineScanner {
   public:
-    LineScanner(CheckContext& context, ScenarioText& file, std::map<std::string, int>& firstLines)
+    LineScanner(CheckContext& context, CheckedFile& file, std::map<std::string, int>& firstLines)
         : context_(context), file_(file), firstLines_(firstLines) {}
 
     void Scan(std::size_t lineIndex) {
@@ -308,7 +308,7 @@ class LineScanner {
     }
 
     CheckContext& context_;
-    ScenarioText& file_;
+    CheckedFile& file_;
     std::map<std::string, int>& firstLines_;
 };
 
@@ -351,12 +351,12 @@ std::optional<std::string> ClosestMatch(const std::string& word,
     return best;
 }
 
-RecordPlace PlaceIn(const ScenarioText& file, std::size_t lineIndex, std::size_t column) {
+RecordPlace PlaceIn(const CheckedFile& file, std::size_t lineIndex, std::size_t column) {
     return {file.name, static_cast<int>(lineIndex) + 1, static_cast<int>(column) + 1,
             file.lines[lineIndex]};
 }
 
-void FindRecords(CheckContext& context, ScenarioText& file) {
+void FindRecords(CheckContext& context, CheckedFile& file) {
     std::map<std::string, int> firstLines;
     LineScanner scanner(context, file, firstLines);
     for (std::size_t i = 0; i < file.lines.size(); ++i) scanner.Scan(i);

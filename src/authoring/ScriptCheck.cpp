@@ -28,7 +28,7 @@ struct ScreenFiles {
     bool outcome = false;
 };
 
-ScreenFiles ScreenOf(const CheckContext& context, const ScenarioText& file) {
+ScreenFiles ScreenOf(const CheckContext& context, const CheckedFile& file) {
     if (!file.isOutcome())
         return {"the main scene",
                 context.DataFile("allbackpictures.txt"),
@@ -142,7 +142,7 @@ bool NeedsElement(const std::string& lower) {
 
 class ScriptChecker {
   public:
-    ScriptChecker(CheckContext& context, const ScenarioText& file, const FoundRecord& record)
+    ScriptChecker(CheckContext& context, const CheckedFile& file, const FoundRecord& record)
         : context_(context), file_(file), record_(record), screen_(ScreenOf(context, file)) {}
 
     void Check() {
@@ -294,7 +294,7 @@ class ScriptChecker {
     }
 
     CheckContext& context_;
-    const ScenarioText& file_;
+    const CheckedFile& file_;
     const FoundRecord& record_;
     ScreenFiles screen_;
 };
@@ -335,14 +335,14 @@ void CheckAnswer(CheckContext& context, const FoundRecord& record) {
 
 }  // namespace
 
-void CheckScripts(CheckContext& context, const ScenarioText& file) {
+void CheckScripts(CheckContext& context, const CheckedFile& file) {
     for (const FoundRecord& record : file.records) {
         if (record.spec->kind == ValueKind::Script) ScriptChecker(context, file, record).Check();
     }
 }
 
 void CheckAnswers(CheckContext& context) {
-    const ScenarioText* file = context.File("alltextwindows.txt");
+    const CheckedFile* file = context.File("alltextwindows.txt");
     if (!file) return;
     std::vector<bool> answered(TextWindowLimit + 1, false);
     for (const FoundRecord& record : file->records) {

@@ -210,7 +210,7 @@ void CheckNamedFile(CheckContext& context, const RecordPlace& place, const std::
     if (kind == ValueKind::Video) CheckMediaDecodes(context, place, name, MediaUse::Video);
 }
 
-void CheckValues(CheckContext& context, const ScenarioText& file) {
+void CheckValues(CheckContext& context, const CheckedFile& file) {
     for (const FoundRecord& record : file.records) {
         switch (record.spec->kind) {
             case ValueKind::Color:
@@ -231,7 +231,7 @@ void CheckValues(CheckContext& context, const ScenarioText& file) {
     }
 }
 
-void CheckNamedFiles(CheckContext& context, const ScenarioText& file) {
+void CheckNamedFiles(CheckContext& context, const CheckedFile& file) {
     for (const FoundRecord& record : file.records) {
         const ValueKind kind = record.spec->kind;
         if (kind == ValueKind::Picture || kind == ValueKind::Sound || kind == ValueKind::Video)
