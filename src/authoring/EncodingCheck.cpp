@@ -49,10 +49,11 @@ void CheckLineEncodings(CheckContext& context, const CheckedFile& file, std::siz
                 "garbage; save the whole file in code page 1251");
         return;
     }
-    context.diagnostics.Report(PlaceIn(file, *firstUtf8, 0), Finding::Utf8File,
-                               "file is UTF-8: it is converted as it is read, but game files are code "
-                               "page 1251 (save it so, and it reads the same in every copy of the "
-                               "engine)");
+    context.diagnostics.Report(
+        PlaceIn(file, *firstUtf8, 0), Finding::Utf8File,
+        "file is UTF-8: it is converted as it is read, but game files are code "
+        "page 1251 (save it so, and it reads the same in every copy of the "
+        "engine)");
 }
 
 void CheckControlCharacters(CheckContext& context, const CheckedFile& file) {

@@ -8,6 +8,7 @@
 #include "interaction/Commands.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Launcher.h"
 #include "scenario/Convert.h"
 #include "scenario/Lookup.h"
 #include "scenario/Strings.h"
@@ -274,7 +275,8 @@ class ScriptChecker {
             path = context_.startDir + path.substr(3);
         else if (!path.starts_with("/"))
             path = context_.startDir + path;
-        if (fileExists(path)) return;
+        // A Windows program missing here still leads on to the game whose folder lies beside it.
+        if (fileExists(path) || nextGameName(path)) return;
         Report(Finding::MissingProgram, "program \"" + written + "\" to start does not exist");
     }
 

@@ -35,7 +35,9 @@ const std::map<std::string, ScenarioLines>& CorrectQuiz() {
          {"*button1*name*ok.bmp#",
           "*button1*click*textwindow1#checktext^picture2&visible+text1=textcolor clRed~",
           "*button1*clickALLGOOD*#pause 5^", "*button1*clickALLGOOD*#victory^",
-          "*button1*clickALLBAD*#playsound chime.wav^"}},
+          "*button1*clickALLBAD*#playsound chime.wav^",
+          "The next game's Windows program is not here, but its folder is: that game is played.",
+          "*button1*clickALLGOOD*#startprogram ..\\next\\game2.exe^"}},
         {"victorypictures.txt",
          {"*picture1*name*sun.bmp#", "*button1*name*ok.bmp#", "*button1*click*text1#invisible^"}},
         {"victorytexts.txt", {"*text1*string1*Well done!#"}},
@@ -47,6 +49,7 @@ const std::map<std::string, ScenarioLines>& CorrectQuiz() {
 // names: a PNG picture saved under ".bmp", a star saved as PNG, a text file named as a sound.
 std::string WriteQuiz(const TempDir& dir, const std::map<std::string, ScenarioLines>& files) {
     for (const auto& [name, lines] : files) dir.writeLines("data_quiz/" + name, lines);
+    dir.makeDir("next/data_game2");
     dir.writePicture("data_quiz/sun.bmp", 8, 8, 0x00FFFF);
     dir.writePicture("data_quiz/ok.bmp", 8, 4, 0x00FF00);
     dir.writePicture("data_quiz/star.png", 8, 8, 0x00FFFF);
