@@ -174,6 +174,17 @@ QJsonArray stringsValue(const std::vector<std::string>& strings) {
     return array;
 }
 
+QJsonArray errorPlacesValue(const std::vector<ErrorPlace>& places) {
+    QJsonArray array;
+    for (const ErrorPlace& place : places) {
+        array.append(QJsonObject{{"message", text(place.message)},
+                                 {"file", text(place.file)},
+                                 {"line", place.line},
+                                 {"record", text(place.record)}});
+    }
+    return array;
+}
+
 bool isMeasuringControl(const Control& control, const Game& game) {
     return &control == &game.ImageServant || &control == &game.LabelServant;
 }
@@ -204,6 +215,7 @@ QJsonObject smallInspectionFields(Game& game, const QtMainWindow& window,
         {"color", colorValue(window.color())},
         {"reports", stringsValue(log.reports)},
         {"errors", stringsValue(log.errors)},
+        {"errorPlaces", errorPlacesValue(log.errorPlaces)},
         {"sound",
          QJsonObject{{"file", game.lastSoundRequested ? QJsonValue(text(*game.lastSoundRequested))
                                                       : QJsonValue()},

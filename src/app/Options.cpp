@@ -57,6 +57,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             (argument == "--script" ? options.script : options.dump) = *text;
+        } else if (argument == "--check") {
+            options.check = true;
+        } else if (argument == "--format" || argument.starts_with("--format=")) {
+            const auto text = argument == "--format" ? value() : argument.substr(9);
+            if (!text || (*text != "text" && *text != "json")) {
+                parsed.error = "--format needs text or json";
+                return parsed;
+            }
+            options.format = *text;
         } else if (!argument.starts_with("-") && !options.game) {
             options.game = argument;
         } else {
@@ -65,6 +74,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             return parsed;
         }
     }
+    if (options.format && !options.check) parsed.error = "--format goes with --check";
     return parsed;
 }
 
@@ -79,6 +89,10 @@ std::string usageText(const std::string& programName) {
            "                   needs --script or --dump\n"
            "  --script FILE    run the walkthrough steps of FILE, then close and exit\n"
            "  --dump FILE      write the inspection JSON to FILE ('-': standard output)\n"
+           "  --check          check the game's scenario files and every file they name, without\n"
+           "                   playing; prints file:line:column: severity: message for each\n"
+           "                   mistake; exit code 0 without errors, 1 with errors\n"
+           "  --format=json    with --check: write the findings as JSON\n"
            "  --demo           play the demo game installed with the program\n"
            "  --choose         without GAME, choose the game in a window: one of the last games\n"
            "                   played, or any folder\n"

@@ -16,6 +16,8 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::string> dump;
     std::optional<std::string> game;  // a game named by its path instead of the program's name
+    bool check = false;                 // check the game's scenario files instead of playing
+    std::optional<std::string> format;  // how --check prints: "text" (the default) or "json"
     bool help = false;
     bool version = false;
     // Plays the demo game installed with the program.

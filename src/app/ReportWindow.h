@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ErrorPlace.h"
 #include "platform/Geometry.h"
 #include "platform/Reporting.h"
 
@@ -18,6 +19,7 @@ class QtMainWindow;
 struct InspectionLog {
     std::vector<std::string> reports;
     std::vector<std::string> errors;
+    std::vector<ErrorPlace> errorPlaces;  // where each error came from, when that is known
 };
 
 struct ReportLayout {

@@ -8,6 +8,7 @@
 #include "app/Inspection.h"
 #include "app/Shell.h"
 #include "app/Walkthrough.h"
+#include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/QtSupport.h"
 
@@ -49,10 +50,19 @@ Session::Session(Options options, std::string programPath,
     const bool inspecting = options_.inspecting();
     window_.setErrorSink([this, inspecting](const std::string& message) {
         log_.errors.push_back(message);
+        RecordErrorPlace(message);
         if (!inspecting) QMessageBox::critical(window_.widget(), "Error", toQString(message));
     });
     window_.setOnFirstActivation([this] { activate(); });
     window_.setOnClose([this] { FormClose(*game_); });
+}
+
+// Standard error and the dump name the record an error came from; the box keeps the message.
+void Session::RecordErrorPlace(const std::string& message) {
+    const std::optional<ErrorPlace> place = PlaceOfError(message, game_->shell.StartDir);
+    if (!place) return;
+    log_.errorPlaces.push_back(*place);
+    std::cerr << cp1251ToUtf8(ErrorPlaceLine(*place)) << std::endl;
 }
 
 Session::~Session() {

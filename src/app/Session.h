@@ -35,6 +35,7 @@ class Session {
     void FormDestroy();
     void activate();
     void finishInspection();
+    void RecordErrorPlace(const std::string& message);
     void end(int exitCode);
 
     Options options_;

@@ -1,11 +1,15 @@
 // Velmora: plays the game in the folder "data_" + this program's file name, or the game named on
 // the command line, the installed demo, or a game the player chooses in a window.
+#include <unistd.h>
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/DesktopStart.h"
@@ -13,7 +17,10 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/Shell.h"
+#include "authoring/GameCheck.h"
 #include "platform/DisplayServer.h"
+#include "platform/Encoding.h"
+#include "platform/Files.h"
 
 namespace {
 using namespace velmora;
@@ -47,6 +54,28 @@ void showDesktopError(const std::string& error) {
     QMessageBox::warning(nullptr, "Velmora", QString::fromStdString(error));
 }
 
+// The scenario check reads the game without a window; pictures are still decoded by Qt. Places
+// are shown relative to the folder the check was started in, so terminals and editors find them.
+int runCheck(int argc, char** argv, const Options& options, const std::string& programPath,
+             const std::string& startedIn) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The findings are the whole output: Qt's own notes about the offscreen platform are not.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+    });
+    QGuiApplication application(argc, argv);
+    ShellState shell;
+    ComputeFolders(shell, currentDirectory(), programPath);
+    const std::filesystem::path dataDir(nativePath(shell.DataDir));
+    const std::filesystem::path shown =
+        dataDir.parent_path().lexically_relative(std::filesystem::path(nativePath(startedIn)));
+    const std::string folder =
+        utf8ToCp1251(shown.empty() ? dataDir.parent_path().string() : shown.string());
+    const CheckFormat format = options.format == "json" ? CheckFormat::Json : CheckFormat::Text;
+    const CaretView caret = isatty(STDOUT_FILENO) ? CaretView::On : CaretView::Off;
+    return RunCheck(shell.DataDir, folder, format, std::cout, std::cerr, caret);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +95,7 @@ int main(int argc, char** argv) {
         std::cout << "Velmora " VELMORA_VERSION "\n";
         return 0;
     }
+    const std::string startedIn = currentDirectory();
     std::string error;
     if (options.game && !enterGame(*options.game, programPath, error)) {
         std::cerr << name << ": " << error << "\n";
@@ -73,8 +103,10 @@ int main(int argc, char** argv) {
             QApplication application(argc, argv);
             showDesktopError(error);
         }
-        return 1;
+        // For the check a game that is not there is a usage error, as for other tools.
+        return options.check ? 2 : 1;
     }
+    if (options.check) return runCheck(argc, argv, options, programPath, startedIn);
     if (options.headless && !options.hasHeadlessWork()) {
         // Checked after the game is found, so a game that is not there is named first.
         std::cerr << name

@@ -165,6 +165,12 @@ std::int32_t IntOrZero(std::string_view text) {
     return ParseScenarioInt(text).value_or(0);
 }
 
+std::vector<std::string_view> ColorNameList() {
+    std::vector<std::string_view> names;
+    for (const NamedColor& named : ColorNames) names.push_back(named.name);
+    return names;
+}
+
 Color ColorFromText(const std::string& text) {
     if (const std::optional<Color> named = ColorByName(text)) return *named;
     if (const std::optional<std::int32_t> number = ParseScenarioInt(text)) {

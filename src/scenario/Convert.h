@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -23,5 +24,8 @@ std::int32_t IntOrZero(std::string_view text);
 // 0x00BBGGRR. Throws ConversionError ("'red' is not a valid integer value") for anything else;
 // the current scene build or click script stops there.
 Color ColorFromText(const std::string& text);
+
+// The colour names ColorFromText knows, as the reference page lists them.
+std::vector<std::string_view> ColorNameList();
 
 }  // namespace velmora

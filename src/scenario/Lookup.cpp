@@ -65,6 +65,19 @@ struct LastFound {
     std::size_t line = 0;
 };
 
+constexpr std::size_t RememberedLines = 8;
+
+std::deque<FoundLine>& FoundLines() {
+    static std::deque<FoundLine> lines;
+    return lines;
+}
+
+void RememberFoundLine(const std::string& path, int number, const std::string& text) {
+    auto& lines = FoundLines();
+    lines.push_front({path, number, text});
+    if (lines.size() > RememberedLines) lines.pop_back();
+}
+
 std::string FindNthMatchingLine(const std::string& path, std::string_view key,
                                 Comparison comparison, int n) {
     static thread_local LastFound last;
@@ -74,12 +87,15 @@ std::string FindNthMatchingLine(const std::string& path, std::string_view key,
                         last.n == n - 1 && last.key == key;
     int matches = goesOn ? last.n : 0;
     std::string found;
+    int lineNumber = 0;
     VisitMatchingLines(*text, key, comparison, goesOn ? last.line + 1 : 0, [&](std::size_t index) {
         if (++matches < n) return false;
         found.assign(text->line(index));
         last = LastFound{text, std::string(key), comparison, n, index};
+        lineNumber = static_cast<int>(index) + 1;
         return true;
     });
+    if (matches >= n) RememberFoundLine(path, lineNumber, found);
     return found;
 }
 
@@ -123,6 +139,10 @@ int CountLinesNoCase(const std::string& path, std::string_view key) {
 
 int CountLinesLoose(const std::string& path, std::string_view key) {
     return CountMatchingLines(path, key, Comparison::Loose);
+}
+
+const std::deque<FoundLine>& RecentlyFoundLines() {
+    return FoundLines();
 }
 
 std::string ReadRecordValue(const std::string& path, std::string_view key) {

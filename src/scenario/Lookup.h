@@ -11,6 +11,7 @@
 // raises InOutError, which ends the current event handler.
 //
 // An empty key matches no line.
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,5 +44,17 @@ int CountLinesLoose(const std::string& path, std::string_view key);
 // text after the key up to the next "#", or to the line's end, with outer blanks trimmed.
 // Empty when the record is absent, which callers take as "use the default".
 std::string ReadRecordValue(const std::string& path, std::string_view key);
+
+// A line that a lookup found: the scenario file, the line's number (from 1) and the line.
+struct FoundLine {
+    std::string path;
+    int number = 0;
+    std::string text;
+};
+
+// The last few lines that FindLine, FindLineNoCase, FindNthLineNoCase and ReadRecordValue
+// found, newest first. An error raised while the engine uses a value names the record it came
+// from by them.
+const std::deque<FoundLine>& RecentlyFoundLines();
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "interaction/ClickScript.h"
 #include "platform/Files.h"
 #include "platform/Reporting.h"
+#include "scenario/Keys.h"
 #include "scenario/Lookup.h"
 #include "scenario/Strings.h"
 #include "scene/Builders.h"
@@ -16,7 +17,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int ButtonCount = 30;
+constexpr int ButtonCount = ButtonLimit;
 constexpr std::string_view OutcomeButtonMark = "URANazhimalka";
 
 // The picture file that a record names, or empty when the record is absent or names no file.

@@ -6,6 +6,7 @@
 #include "platform/Picture.h"
 #include "platform/Reporting.h"
 #include "scenario/Convert.h"
+#include "scenario/Keys.h"
 #include "scenario/Lookup.h"
 #include "scenario/Strings.h"
 #include "scene/Backdrop.h"
@@ -17,8 +18,8 @@ namespace velmora {
 
 namespace {
 
-constexpr int PictureCount = 50;
-constexpr int ShapeCount = 30;
+constexpr int PictureCount = PictureLimit;
+constexpr int ShapeCount = ShapeLimit;
 
 // Where an element goes and how large it is, in client pixels.
 Rect PlaceElement(PlacementReader& placement, const std::string& file, const std::string& prefix,

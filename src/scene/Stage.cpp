@@ -1,5 +1,7 @@
 #include "scene/Stage.h"
 
+#include "scenario/Keys.h"
+
 namespace velmora {
 
 Stage MainStage(Game& game) {
@@ -9,7 +11,7 @@ Stage MainStage(Game& game) {
                  game.dataFile("allbuttons.txt"),
                  "",
                  "Nazhimalka",
-                 50,
+                 TextLimit,
                  game.collections.Buttons};
 }
 
@@ -20,7 +22,7 @@ Stage OutcomeStage(Game& game) {
                  game.OutcomePicturesFile,
                  "ura",
                  "URANazhimalka",
-                 25,
+                 OutcomeTextLimit,
                  game.collections.OutcomeButtons};
 }
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "scenario/Keys.h"
 #include "scenario/Lookup.h"
 #include "scene/Builders.h"
 #include "scene/TextStyle.h"
@@ -8,7 +9,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int TextWindowCount = 100;
+constexpr int TextWindowCount = TextWindowLimit;
 
 struct FieldLayout {
     int width = 0;

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "scenario/Keys.h"
 #include "scenario/Lookup.h"
 #include "scene/Builders.h"
 #include "scene/TextStyle.h"
@@ -9,8 +10,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int ListCount = 10;
-constexpr int LinesPerText = 25;
+constexpr int ListCount = ListLimit;
 
 std::string LineKey(const std::string& prefix, int k) {
     return prefix + "*string" + std::to_string(k) + "*";

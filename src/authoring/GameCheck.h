@@ -1,0 +1,24 @@
+#pragma once
+// The scenario check: reads every scenario file of a game and every file they name, without
+// building a scene, and reports each mistake an author can make with its file and line.
+//
+// Pictures are decoded as the engine decodes them, so a QGuiApplication must exist (offscreen
+// is enough); nothing is ever shown.
+#include <iosfwd>
+#include <string>
+
+#include "authoring/Diagnostics.h"
+
+namespace velmora {
+
+// dataDir is the scenario folder with a trailing separator (engine text).
+DiagnosticList CheckGame(const std::string& dataDir);
+
+enum class CheckFormat { Text, Json };
+
+// Prints the findings for the game folder dataDir, shown as gameFolder ("data_quiz"), and
+// returns the exit code: 0 without errors, 1 with errors, 2 when there is no such folder.
+int RunCheck(const std::string& dataDir, const std::string& gameFolder, CheckFormat format,
+             std::ostream& out, std::ostream& err, CaretView caret);
+
+}  // namespace velmora
