@@ -15,11 +15,24 @@ struct Options {
     bool headless = false;
     std::optional<std::string> script;
     std::optional<std::string> dump;
+    // Rebuilds the game from scratch when a file of its folder changes, and on F5.
+    bool watch = false;
+    // Runs walkthrough scripts with expectations, each in a fresh game, and reports.
+    bool test = false;
+    std::vector<std::string> testScripts;  // empty: every *.walk in the folder tests/
+    // Writes each failed expectation to this file (one line each) instead of standard error.
+    std::optional<std::string> results;
+    // A contact sheet of the scene at several screen sizes.
+    std::optional<std::string> preview;
+    std::vector<Size> previewSizes;
+    enum class PreviewScreen { Main, Victory, Lost } previewScreen = PreviewScreen::Main;
     bool help = false;
     bool version = false;
 
     // Modal windows never wait for a person while a script or a dump is asked for.
-    bool inspecting() const { return script.has_value() || dump.has_value(); }
+    bool inspecting() const {
+        return script.has_value() || dump.has_value() || test || preview.has_value();
+    }
 };
 
 struct ParsedOptions {

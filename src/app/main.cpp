@@ -1,11 +1,14 @@
 // Velmora: plays the game in the folder "data_" + this program's file name.
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Options.h"
+#include "app/Preview.h"
 #include "app/Session.h"
 #include "app/Shell.h"
+#include "app/WalkthroughTests.h"
 
 int main(int argc, char** argv) {
     using namespace velmora;
@@ -17,6 +20,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options options = parsed.options;
+    // Files named on the command line are found from here, also after the game's folder is entered.
+    const std::string launchDir = std::filesystem::current_path().string();
+    if (options.preview) options.preview = std::filesystem::absolute(*options.preview).string();
     if (options.help) {
         std::cout << usageText(name);
         return 0;
@@ -25,6 +31,8 @@ int main(int argc, char** argv) {
         std::cout << "Velmora 0.1.0\n";
         return 0;
     }
+    // Tests and previews never need a display or a sound card.
+    if (options.test || options.preview) options.headless = true;
     if (options.headless) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -33,6 +41,8 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     QApplication::setStyle("Fusion");
+    if (options.test) return RunWalkthroughTests(options, programPath, launchDir);
+    if (options.preview) return WritePreview(options, programPath);
     Session session(options, programPath);
     return session.run();
 }
