@@ -105,7 +105,6 @@ class ScriptRunner {
             error = check.scriptError;
             return true;
         }
-        ++result_.expectations;
         if (!check.passed)
             result_.failures.push_back(place_ + ": expected " + check.expected + ", found " +
                                        check.found);
@@ -199,11 +198,6 @@ class ScriptRunner {
 
 ScriptResult RunScript(const std::string& path, const ScriptTarget& target) {
     return ScriptRunner(target).run(path);
-}
-
-ScriptResult RunScript(const std::string& path, Game& game, QtMainWindow& window,
-                       const InspectionLog& log) {
-    return RunScript(path, ScriptTarget{[&game]() -> Game& { return game; }, window, log});
 }
 
 }  // namespace velmora

@@ -19,7 +19,6 @@ struct ScriptResult {
     // One line per failed expectation: "FILE:LINE: expected ..., found ...". A failed
     // expectation does not stop the script.
     std::vector<std::string> failures;
-    int expectations = 0;
 };
 
 // What a script drives. The game may be rebuilt from scratch during a "wait" step (reload on
@@ -37,7 +36,5 @@ struct ScriptTarget {
 // hidden control for a mouse step or a control that is no text field for "type" ends the
 // script with an error.
 ScriptResult RunScript(const std::string& path, const ScriptTarget& target);
-ScriptResult RunScript(const std::string& path, Game& game, QtMainWindow& window,
-                       const InspectionLog& log);
 
 }  // namespace velmora

@@ -39,7 +39,7 @@ int areasOf(const QImage& sheet, QRgb color) {
                 const auto [px, py] = open.back();
                 open.pop_back();
                 for (const auto& [nx, ny] : {std::pair{px + 1, py}, std::pair{px - 1, py},
-                                            std::pair{px, py + 1}, std::pair{px, py - 1}}) {
+                                             std::pair{px, py + 1}, std::pair{px, py - 1}}) {
                     if (nx < 0 || ny < 0 || nx >= sheet.width() || ny >= sheet.height()) continue;
                     const std::size_t at = static_cast<std::size_t>(ny * sheet.width() + nx);
                     if (seen[at] || sheet.pixel(nx, ny) != color) continue;
@@ -93,14 +93,30 @@ TEST(Preview, EachShotIsTheClientAreaOfItsSizeWithWhatItsBuildReported) {
     EXPECT_NE(shot.problems.back().find("gone.bmp"), std::string::npos) << shot.problems.back();
 }
 
-TEST(Preview, RejectsABadSizeList) {
+TEST(Preview, RejectsBadPreviewOptionsWithoutWritingASheet) {
     TempDir dir;
     writeGame(dir);
-    for (const char* sizes : {"800x600,", "800", "800x600;1024x768", "0x600"}) {
-        const auto run = testing::RunProgramAs(
-            dir, "look", dir.path(), {"--preview", "sheet.png", "--preview-sizes", sizes});
-        EXPECT_EQ(run.exitCode, 2) << sizes;
+    const std::vector<QStringList> cases = {
+        {"--preview-sizes", "800x600,"},          // an empty size after the comma
+        {"--preview-sizes", "800"},               // no height
+        {"--preview-sizes", "800x600;1024x768"},  // commas separate sizes
+        {"--preview-sizes", "0x600"},             // no width
+        {"--preview-outcome", "maybe"},           // victory or lost
+    };
+    for (const QStringList& options : cases) {
+        const auto run = testing::RunProgramAs(dir, "look", dir.path(),
+                                               QStringList{"--preview", "sheet.png"} + options);
+        EXPECT_EQ(run.exitCode, 2) << options.join(' ').toStdString();
+        EXPECT_FALSE(std::filesystem::exists(dir.file("sheet.png")));
     }
+}
+
+TEST(Preview, AMissingGameFolderIsAnErrorAndNoSheet) {
+    TempDir dir;
+    const auto run = testing::RunProgramAs(dir, "look", dir.path(), {"--preview", "sheet.png"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("cannot find the game folder"), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("sheet.png")));
 }
 
 }  // namespace
