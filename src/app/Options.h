@@ -26,6 +26,7 @@ struct Options {
     std::optional<std::string> preview;
     std::vector<Size> previewSizes;
     enum class PreviewScreen { Main, Victory, Lost } previewScreen = PreviewScreen::Main;
+    std::optional<std::string> game;  // a game named by its path instead of the program's name
     bool help = false;
     bool version = false;
 

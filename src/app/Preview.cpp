@@ -1,5 +1,7 @@
 #include "app/Preview.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <algorithm>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "platform/Launcher.h"
 #include "platform/Media.h"
 #include "platform/QtWindow.h"
+#include "platform/VideoSurface.h"
 
 namespace velmora {
 namespace {
@@ -65,6 +68,17 @@ void drawCell(QPainter& painter, const PreviewShot& shot, QRect cell) {
     }
 }
 
+// A playing video shows its first picture a moment after the build: wait for it (at most two
+// seconds), so the sheet shows the scene as a player sees it.
+void awaitFirstVideoFrame(Game& game, QtMainWindow& window) {
+    const VideoSurface* surface = window.videoSurface();
+    if (!surface || !game.VideoWindow1.visible() || !game.video().playing()) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (surface->currentFrame().isNull() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 }  // namespace
 
 const std::vector<Size>& CommonScreenSizes() {
@@ -101,6 +115,7 @@ PreviewShot TakePreviewShot(Size screen, Options::PreviewScreen which,
     } catch (const ProgramEnding&) {
         // A missing scenario folder: its report is listed under the cell.
     }
+    awaitFirstVideoFrame(game, window);
     window.processMessages();
     shot.image = window.widget()->grab().toImage();
     for (const std::string& error : log.errors) shot.problems.push_back(cp1251ToUtf8(error));

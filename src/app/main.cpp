@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/GameLocation.h"
 #include "app/Options.h"
 #include "app/Preview.h"
 #include "app/Session.h"
@@ -12,7 +13,7 @@
 
 int main(int argc, char** argv) {
     using namespace velmora;
-    const std::string programPath = argc > 0 ? argv[0] : "velmora";
+    std::string programPath = argc > 0 ? argv[0] : "velmora";
     const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     const std::string name = ProgramFileName(programPath);
     if (!parsed.error.empty()) {
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     Options options = parsed.options;
     // Files named on the command line are found from here, also after the game's folder is entered.
     const std::string launchDir = std::filesystem::current_path().string();
-    if (options.preview) options.preview = std::filesystem::absolute(*options.preview).string();
+    for (std::optional<std::string>* file : {&options.preview, &options.results})
+        if (*file) *file = std::filesystem::absolute(**file).string();
     if (options.help) {
         std::cout << usageText(name);
         return 0;
@@ -33,6 +35,15 @@ int main(int argc, char** argv) {
     }
     // Tests and previews never need a display or a sound card.
     if (options.test || options.preview) options.headless = true;
+    if (options.game) {
+        std::string error;
+        const std::optional<std::string> gameProgram = EnterGame(*options.game, error);
+        if (!gameProgram) {
+            std::cerr << name << ": " << error << "\n";
+            return 1;
+        }
+        programPath = *gameProgram;
+    }
     if (options.headless) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -198,6 +198,38 @@ TEST(Program, MouseStepsOnHiddenControlsAndTypingIntoNonFieldsAreScriptErrors) {
     }
 }
 
+TEST(Program, PlaysAGameNamedByItsPathAndWritesTheMarkBesideIt) {
+    TempDir dir;
+    dir.makeDir("games");
+    dir.makeDir("games/data_castle");
+    dir.writePicture("games/data_castle/go.bmp", 40, 20, 0x00FF00);
+    dir.writeLines("games/data_castle/allbuttons.txt",
+                   {"*button1*name*go.bmp#", "*button1*click*#victory^"});
+    dir.makeDir("elsewhere");
+    dir.write("win.txt", "click Nazhimalka1\n");
+    for (const std::string game : {"../games/data_castle", "../games", "../games/castle.exe"}) {
+        std::filesystem::remove(dir.path() + "games/mark for castle.txt");
+        const ProgramRun run =
+            runProgram(dir, "velmora", dir.path() + "elsewhere",
+                       {"--headless", "--script", QString::fromStdString(dir.path() + "win.txt"),
+                        "--dump", "-", QString::fromStdString(game)});
+        ASSERT_EQ(run.exitCode, 0) << game << run.errors;
+        EXPECT_TRUE(run.dump["reports"].toArray().isEmpty()) << game;
+        EXPECT_TRUE(run.dump["outcome"]["victory"].toBool()) << game;
+        QFile mark(QString::fromStdString(dir.path() + "games/mark for castle.txt"));
+        ASSERT_TRUE(mark.open(QIODevice::ReadOnly)) << game;
+        EXPECT_EQ(mark.readAll().trimmed(), "5");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "elsewhere/mark for castle.txt"));
+}
+
+TEST(Program, ANamedGameThatIsNoGameEndsWithOne) {
+    TempDir dir;
+    const ProgramRun run = runProgram(dir, "velmora", dir.path(), {"--headless", "nowhere"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("no game found at nowhere"), std::string::npos) << run.errors;
+}
+
 TEST(Program, RejectsAnUnknownOption) {
     TempDir dir;
     const ProgramRun run = runProgram(dir, "quiz", dir.path(), {"--frobnicate"});

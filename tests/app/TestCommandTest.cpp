@@ -52,6 +52,21 @@ TEST(TestCommand, RunsTheScriptsNamedAndPassesWhenAllPass) {
     EXPECT_EQ(run.out, "2 passed, 0 failed\n");
 }
 
+TEST(TestCommand, RunsTheGameNamedByItsPath) {
+    TempDir dir;
+    writeGame(dir);
+    dir.makeDir("elsewhere");
+    dir.write("data_quiz/tests/wins.walk", kWins);
+    dir.write("data_quiz/tests/loses.walk", kLoses);
+    const auto run =
+        testing::RunProgramAs(dir, "velmora", dir.file("elsewhere"),
+                              {"--test", QString::fromStdString(dir.file("data_quiz"))});
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_EQ(run.out,
+              "data_quiz/tests/loses.walk:2: expected outcome lost, found outcome victory\n"
+              "1 passed, 1 failed\n");
+}
+
 TEST(TestCommand, AScriptErrorFailsThatScriptOnly) {
     TempDir dir;
     writeGame(dir);
