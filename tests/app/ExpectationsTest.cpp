@@ -98,7 +98,7 @@ TEST(Expectations, EveryExpectationThatHoldsPasses) {
     TempDir dir;
     writeQuiz(dir);
     writeScript(dir, "holds.walk", false);
-    const auto run = testing::RunProgramAs(dir, "quiz", dir.path(),
+    const auto run = testing::runProgramAs(dir, "quiz", dir.path(),
                                            {"--headless", "--client", "640x480", "--script",
                                             QString::fromStdString(dir.file("holds.walk"))});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -109,7 +109,7 @@ TEST(Expectations, EveryNearMissFailsNamingItsLineAndTheScriptGoesOn) {
     writeQuiz(dir);
     const std::vector<int> lines = writeScript(dir, "misses.walk", true);
     const std::string script = dir.file("misses.walk");
-    const auto run = testing::RunProgramAs(
+    const auto run = testing::runProgramAs(
         dir, "quiz", dir.path(),
         {"--headless", "--client", "640x480", "--script", QString::fromStdString(script),
          "--results", QString::fromStdString(dir.file("results.txt"))});
@@ -132,7 +132,7 @@ TEST(Expectations, AFailureSaysWhatWasExpectedAndWhatWasFound) {
     TempDir dir;
     writeQuiz(dir);
     dir.write("one.walk", "expect text text1 Goodbye\n");
-    const auto run = testing::RunProgramAs(
+    const auto run = testing::runProgramAs(
         dir, "quiz", dir.path(),
         {"--headless", "--script", QString::fromStdString(dir.file("one.walk"))});
     EXPECT_EQ(run.exitCode, 4);
@@ -155,7 +155,7 @@ TEST(Expectations, AMalformedExpectationIsAScriptError) {
         TempDir dir;
         writeQuiz(dir);
         dir.write("bad.walk", "wait 1\n" + step + "\n");
-        const auto run = testing::RunProgramAs(
+        const auto run = testing::runProgramAs(
             dir, "quiz", dir.path(),
             {"--headless", "--script", QString::fromStdString(dir.file("bad.walk"))});
         EXPECT_EQ(run.exitCode, 3) << step;
@@ -167,7 +167,7 @@ TEST(Expectations, MouseStepsNameElementsAsClickScriptsDo) {
     TempDir dir;
     writeQuiz(dir);
     dir.write("gone.walk", "click picture7\n");
-    const auto run = testing::RunProgramAs(
+    const auto run = testing::runProgramAs(
         dir, "quiz", dir.path(),
         {"--headless", "--script", QString::fromStdString(dir.file("gone.walk"))});
     EXPECT_EQ(run.exitCode, 3);

@@ -53,7 +53,7 @@ int areasOf(const QImage& sheet, QRgb color) {
 }
 
 QImage previewOf(const TempDir& dir, const QStringList& more) {
-    const auto run = testing::RunProgramAs(dir, "look", dir.path(),
+    const auto run = testing::runProgramAs(dir, "look", dir.path(),
                                            QStringList{"--preview", "sheet.png"} + more);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     return QImage(QString::fromStdString(dir.file("sheet.png")))
@@ -104,7 +104,7 @@ TEST(Preview, RejectsBadPreviewOptionsWithoutWritingASheet) {
         {"--preview-outcome", "maybe"},           // victory or lost
     };
     for (const QStringList& options : cases) {
-        const auto run = testing::RunProgramAs(dir, "look", dir.path(),
+        const auto run = testing::runProgramAs(dir, "look", dir.path(),
                                                QStringList{"--preview", "sheet.png"} + options);
         EXPECT_EQ(run.exitCode, 2) << options.join(' ').toStdString();
         EXPECT_FALSE(std::filesystem::exists(dir.file("sheet.png")));
@@ -113,7 +113,7 @@ TEST(Preview, RejectsBadPreviewOptionsWithoutWritingASheet) {
 
 TEST(Preview, AMissingGameFolderIsAnErrorAndNoSheet) {
     TempDir dir;
-    const auto run = testing::RunProgramAs(dir, "look", dir.path(), {"--preview", "sheet.png"});
+    const auto run = testing::runProgramAs(dir, "look", dir.path(), {"--preview", "sheet.png"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("cannot find the game folder"), std::string::npos) << run.errors;
     EXPECT_FALSE(std::filesystem::exists(dir.file("sheet.png")));

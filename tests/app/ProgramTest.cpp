@@ -10,30 +10,13 @@
 #include <filesystem>
 
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 
 namespace velmora {
 namespace {
+using testing::ProgramRun;
+using testing::runProgram;
 using testing::TempDir;
-
-struct ProgramRun {
-    int exitCode;
-    QJsonObject dump;
-    std::string errors;
-};
-
-// Starts the program under the name `as` (a link in dir) from the working folder `cwd`.
-ProgramRun runProgram(const TempDir& dir, const std::string& as, const std::string& cwd,
-                      QStringList arguments) {
-    const std::string link = dir.path() + as;
-    if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
-    QProcess process;
-    process.setWorkingDirectory(QString::fromStdString(cwd));
-    process.start(QString::fromStdString(link), arguments);
-    process.waitForFinished(30000);
-    const QByteArray out = process.readAllStandardOutput();
-    return {process.exitCode(), QJsonDocument::fromJson(out).object(),
-            process.readAllStandardError().toStdString()};
-}
 
 const QStringList kDumpArgs{"--headless", "--client", "640x480", "--dump", "-"};
 

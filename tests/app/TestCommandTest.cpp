@@ -32,7 +32,7 @@ TEST(TestCommand, RunsEveryScriptOfTheTestsFolderAndCountsThem) {
     dir.write("data_quiz/tests/a_wins.walk", kWins);
     dir.write("data_quiz/tests/b_loses.walk", kLoses);
     dir.write("data_quiz/tests/notes.txt", "not a walkthrough\n");
-    const auto run = testing::RunProgramAs(dir, "quiz", dir.path(), {"--test"});
+    const auto run = testing::runProgramAs(dir, "quiz", dir.path(), {"--test"});
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_EQ(run.out,
               "data_quiz/tests/b_loses.walk:2: expected outcome lost, found outcome victory\n"
@@ -47,7 +47,7 @@ TEST(TestCommand, RunsTheScriptsNamedAndPassesWhenAllPass) {
     dir.write("wins.walk", kWins);
     dir.write("again.walk", kWins);
     const auto run =
-        testing::RunProgramAs(dir, "quiz", dir.path(), {"--test", "wins.walk", "again.walk"});
+        testing::runProgramAs(dir, "quiz", dir.path(), {"--test", "wins.walk", "again.walk"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.errors;
     EXPECT_EQ(run.out, "2 passed, 0 failed\n");
 }
@@ -59,7 +59,7 @@ TEST(TestCommand, RunsTheGameNamedByItsPath) {
     dir.write("data_quiz/tests/wins.walk", kWins);
     dir.write("data_quiz/tests/loses.walk", kLoses);
     const auto run =
-        testing::RunProgramAs(dir, "velmora", dir.file("elsewhere"),
+        testing::runProgramAs(dir, "velmora", dir.file("elsewhere"),
                               {"--test", QString::fromStdString(dir.file("data_quiz"))});
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_EQ(run.out,
@@ -73,7 +73,7 @@ TEST(TestCommand, AScriptErrorFailsThatScriptOnly) {
     dir.write("wins.walk", kWins);
     dir.write("broken.walk", "click nobody\n");
     const auto run =
-        testing::RunProgramAs(dir, "quiz", dir.path(), {"--test", "broken.walk", "wins.walk"});
+        testing::runProgramAs(dir, "quiz", dir.path(), {"--test", "broken.walk", "wins.walk"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out,
               "broken.walk: script line 1: no control named 'nobody'\n1 passed, 1 failed\n");
@@ -82,7 +82,7 @@ TEST(TestCommand, AScriptErrorFailsThatScriptOnly) {
 TEST(TestCommand, AGameWithoutWalkthroughsFails) {
     TempDir dir;
     writeGame(dir);
-    const auto run = testing::RunProgramAs(dir, "quiz", dir.path(), {"--test"});
+    const auto run = testing::runProgramAs(dir, "quiz", dir.path(), {"--test"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "0 passed, 0 failed\n");
     EXPECT_NE(run.errors.find("no walkthrough scripts"), std::string::npos) << run.errors;
