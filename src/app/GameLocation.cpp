@@ -94,7 +94,7 @@ std::optional<std::string> EnterGame(const std::string& game, std::string& error
         error = ec.message() + ": " + location->workingDir;
         return std::nullopt;
     }
-    return utf8ToCp1251(location->programName);
+    return location->programName;
 }
 
 }  // namespace velmora
