@@ -19,6 +19,21 @@ std::optional<Size> parseSize(const std::string& text) {
     return size;
 }
 
+// "800x600,1024x768": every size valid, at least one.
+std::optional<std::vector<Size>> parseSizes(const std::string& text) {
+    std::vector<Size> sizes;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto comma = text.find(',', start);
+        const auto size = parseSize(text.substr(start, comma - start));
+        if (!size) return std::nullopt;
+        sizes.push_back(*size);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return sizes;
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
@@ -66,6 +81,36 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             options.format = *text;
+        } else if (argument == "--watch") {
+            options.watch = true;
+        } else if (argument == "--test") {
+            options.test = true;
+        } else if (argument == "--results" || argument == "--preview") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                parsed.error = argument + " needs a file name";
+                return parsed;
+            }
+            (argument == "--results" ? options.results : options.preview) = *text;
+        } else if (argument == "--preview-sizes") {
+            const auto text = value();
+            const auto sizes = text ? parseSizes(*text) : std::nullopt;
+            if (!sizes) {
+                parsed.error = "--preview-sizes needs sizes such as 800x600,1024x768";
+                return parsed;
+            }
+            options.previewSizes = *sizes;
+        } else if (argument == "--preview-outcome") {
+            const auto text = value();
+            if (text == "victory" || text == "lost") {
+                options.previewScreen = *text == "victory" ? Options::PreviewScreen::Victory
+                                                           : Options::PreviewScreen::Lost;
+            } else {
+                parsed.error = "--preview-outcome needs victory or lost";
+                return parsed;
+            }
+        } else if (options.test && argument.ends_with(".walk")) {
+            options.testScripts.push_back(argument);
         } else if (!argument.starts_with("-") && !options.game) {
             options.game = argument;
         } else {
@@ -93,6 +138,13 @@ std::string usageText(const std::string& programName) {
            "                   playing; prints file:line:column: severity: message for each\n"
            "                   mistake; exit code 0 without errors, 1 with errors\n"
            "  --format=json    with --check: write the findings as JSON\n"
+           "  --watch          rebuild the game when a file of its folder is saved, and on F5\n"
+           "  --test [SCRIPT...]  run walkthrough scripts (default: every tests/*.walk of\n"
+           "                   the game folder), each in a fresh game; exit 0 when all pass\n"
+           "  --results FILE   write failed expectations of --script to FILE\n"
+           "  --preview OUT.png  write a contact sheet of the scene at common screen sizes\n"
+           "  --preview-sizes WxH,WxH,...  the sizes of the contact sheet\n"
+           "  --preview-outcome victory|lost  preview that outcome screen instead\n"
            "  --demo           play the demo game installed with the program\n"
            "  --choose         without GAME, choose the game in a window: one of the last games\n"
            "                   played, or any folder\n"

@@ -15,7 +15,18 @@ struct Options {
     bool headless = false;
     std::optional<std::string> script;
     std::optional<std::string> dump;
-    std::optional<std::string> game;  // a game named by its path instead of the program's name
+    // Rebuilds the game from scratch when a file of its folder changes, and on F5.
+    bool watch = false;
+    // Runs walkthrough scripts with expectations, each in a fresh game, and reports.
+    bool test = false;
+    std::vector<std::string> testScripts;  // empty: every *.walk in the folder tests/
+    // Writes each failed expectation to this file (one line each) instead of standard error.
+    std::optional<std::string> results;
+    // A contact sheet of the scene at several screen sizes.
+    std::optional<std::string> preview;
+    std::vector<Size> previewSizes;
+    enum class PreviewScreen { Main, Victory, Lost } previewScreen = PreviewScreen::Main;
+    std::optional<std::string> game;    // a game named by its path instead of the program's name
     bool check = false;                 // check the game's scenario files instead of playing
     std::optional<std::string> format;  // how --check prints: "text" (the default) or "json"
     bool help = false;
@@ -27,9 +38,11 @@ struct Options {
     bool verbose = false;
 
     // Modal windows never wait for a person while a script or a dump is asked for.
-    bool inspecting() const { return script.has_value() || dump.has_value(); }
+    bool inspecting() const {
+        return script.has_value() || dump.has_value() || test || preview.has_value();
+    }
     // A headless run shows no one anything, so it must be asked for work that ends by itself.
-    bool hasHeadlessWork() const { return inspecting(); }
+    bool hasHeadlessWork() const { return inspecting() || test || preview.has_value(); }
 };
 
 struct ParsedOptions {

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QTimer>
+#include <fstream>
 #include <iostream>
 
 #include "app/Inspection.h"
@@ -14,6 +16,19 @@
 
 namespace velmora {
 namespace {
+
+// Standard error, or the results file a test runner asked for (written also when empty).
+bool ReportFailures(const std::vector<std::string>& failures,
+                    const std::optional<std::string>& resultsFile) {
+    if (!resultsFile) {
+        for (const std::string& failure : failures) std::cerr << failure << "\n";
+        std::cerr.flush();
+        return true;
+    }
+    std::ofstream out(*resultsFile, std::ios::trunc);
+    for (const std::string& failure : failures) out << failure << "\n";
+    return static_cast<bool>(out.flush());
+}
 
 std::string sizeText(Size size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
@@ -55,6 +70,14 @@ Session::Session(Options options, std::string programPath,
     });
     window_.setOnFirstActivation([this] { activate(); });
     window_.setOnClose([this] { FormClose(*game_); });
+    if (options_.watch) {
+        watcher_ = std::make_unique<GameWatcher>([this] { requestReload(); });
+        retry_.setSingleShot(true);
+        retry_.setInterval(100);
+        QObject::connect(&retry_, &QTimer::timeout, [this] { tryReload(); });
+        auto* reloadKey = new QShortcut(QKeySequence(Qt::Key_F5), window_.widget());
+        QObject::connect(reloadKey, &QShortcut::activated, [this] { requestReload(); });
+    }
 }
 
 // Standard error and the dump name the record an error came from; the box keeps the message.
@@ -93,7 +116,7 @@ int Session::run() {
 
 void Session::activate() {
     try {
-        FormActivate(*game_, programPath_);
+        buildScene();
     } catch (const ProgramEnding&) {
         if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
         end(0);
@@ -102,17 +125,84 @@ void Session::activate() {
     if (options_.inspecting()) finishInspection();
 }
 
+void Session::buildScene() {
+    building_ = true;
+    try {
+        FormActivate(*game_, programPath_);
+    } catch (...) {
+        building_ = false;
+        throw;
+    }
+    building_ = false;
+    if (watcher_) watcher_->watch(game_->shell.DataDir);
+}
+
+void Session::requestReload() {
+    reloadPending_ = true;
+    tryReload();
+}
+
+bool Session::canReloadNow() const {
+    // A click script that pauses handles events meanwhile: its game must outlive it. A
+    // walkthrough lets the game be rebuilt only during its wait steps.
+    return !building_ && game_->busyButtons.empty() && (!scriptRunning_ || scriptWaiting_) &&
+           !ending_;
+}
+
+void Session::tryReload() {
+    if (!reloadPending_) return;
+    if (!canReloadNow()) {
+        // A walkthrough's next wait step reloads; a click script is asked again shortly.
+        if (!scriptRunning_ && !ending_) retry_.start();
+        return;
+    }
+    reload();
+}
+
+void Session::reload() {
+    reloadPending_ = false;
+    ++reloads_;
+    // Everything of the old game goes, as when the program ends: media, controls, colour,
+    // and what was reported. The result file is left as it is.
+    FormDestroy();
+    game_.reset();
+    window_.destroyAllExcept([](const Control&) { return false; });
+    window_.setColor(colors::BtnFace);
+    log_ = InspectionLog{};
+    game_ = std::make_unique<Game>(window_, *reporter_, *launcher_);
+    FormCreate();
+    try {
+        buildScene();
+    } catch (const ProgramEnding&) {
+        if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
+        end(0);
+    }
+}
+
 void Session::finishInspection() {
     if (options_.script) {
-        const ScriptResult result = RunScript(*options_.script, *game_, window_, log_);
+        const ScriptTarget target{[this]() -> Game& { return *game_; }, window_, log_,
+                                  [this](bool waiting) {
+                                      scriptWaiting_ = waiting;
+                                      if (waiting) tryReload();
+                                  }};
+        scriptRunning_ = true;
+        const ScriptResult result = RunScript(*options_.script, target);
+        scriptRunning_ = false;
         if (!result.ok) {
             std::cerr << result.error << std::endl;
             end(3);
             return;
         }
         if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
+        const bool failed = !result.failures.empty();
+        if (!ReportFailures(result.failures, options_.results)) {
+            end(1);
+            return;
+        }
         if (!result.closed) window_.close();
-        end(0);
+        // A failed expectation does not stop the script; it makes the exit code 4.
+        end(failed ? 4 : 0);
         return;
     }
     if (options_.dump && !WriteInspection(*options_.dump, *game_, window_, log_)) {

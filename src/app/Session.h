@@ -1,9 +1,11 @@
 #pragma once
 // One run of the program: the main window, the report window, the media and launch services
 // and the game, put together as the command line asks.
+#include <QTimer>
 #include <memory>
 #include <string>
 
+#include "app/GameWatcher.h"
 #include "app/Options.h"
 #include "app/ReportWindow.h"
 #include "platform/Launcher.h"
@@ -28,6 +30,13 @@ class Session {
     Game& game() { return *game_; }
     const InspectionLog& log() const { return log_; }
 
+    // With --watch: a fresh start of the game on the same window, as soon as no click script
+    // and no build is running (F5 and a settled burst of saves ask for it).
+    void requestReload();
+    int reloadCount() const { return reloads_; }
+    bool reloadPending() const { return reloadPending_; }
+    bool watcherSettling() const { return watcher_ && watcher_->settling(); }
+
   private:
     // The main window's creation and destruction steps: the media system (audio device and
     // video) lives between them.
@@ -37,6 +46,10 @@ class Session {
     void finishInspection();
     void RecordErrorPlace(const std::string& message);
     void end(int exitCode);
+    void buildScene();
+    bool canReloadNow() const;
+    void tryReload();
+    void reload();
 
     Options options_;
     std::string programPath_;
@@ -47,6 +60,14 @@ class Session {
     std::unique_ptr<Game> game_;
     std::unique_ptr<MediaSystem> media_;
     bool ending_ = false;
+
+    std::unique_ptr<GameWatcher> watcher_;
+    QTimer retry_;  // asks again for a reload that had to wait for a click script
+    int reloads_ = 0;
+    bool reloadPending_ = false;
+    bool building_ = false;
+    bool scriptRunning_ = false;
+    bool scriptWaiting_ = false;
 };
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Expectations.h"
 #include "app/Inspection.h"
 #include "platform/Encoding.h"
 #include "platform/QtWindow.h"
@@ -19,12 +20,12 @@ namespace {
 
 class ScriptRunner {
   public:
-    ScriptRunner(Game& game, QtMainWindow& window, const InspectionLog& log)
-        : game_(game), window_(window), log_(log) {}
+    explicit ScriptRunner(const ScriptTarget& target)
+        : target_(target), window_(target.window), log_(target.log) {}
 
     ScriptResult run(const std::string& path) {
         std::ifstream in(path);
-        if (!in) return {false, false, "script line 0: cannot read " + path};
+        if (!in) return fail("script line 0: cannot read " + path);
         std::string line;
         int number = 0;
         while (std::getline(in, line)) {
@@ -33,12 +34,15 @@ class ScriptRunner {
             const auto first = line.find_first_not_of(" \t");
             if (first == std::string::npos || line[first] == '#') continue;
             std::string error;
+            place_ = path + ":" + std::to_string(number);
             const bool keepGoing = step(line.substr(first), error);
-            if (!error.empty())
-                return {false, false, "script line " + std::to_string(number) + ": " + error};
-            if (!keepGoing) return {true, true, ""};
+            if (!error.empty()) return fail("script line " + std::to_string(number) + ": " + error);
+            if (!keepGoing) {
+                result_.closed = true;
+                break;
+            }
         }
-        return {};
+        return result_;
     }
 
   private:
@@ -52,12 +56,16 @@ class ScriptRunner {
         if (verb == "type") return typeStep(words, error);
         if (verb == "wait") {
             int milliseconds = 0;
-            if (!(words >> milliseconds))
+            if (!(words >> milliseconds)) {
                 error = "wait needs a number of milliseconds";
-            else
+            } else {
+                target_.waiting(true);
                 keepProcessing(milliseconds);
+                target_.waiting(false);
+            }
             return true;
         }
+        if (verb == "expect") return expectStep(words, error);
         if (verb == "dump" || verb == "screenshot") {
             std::string file;
             words >> std::ws;
@@ -65,7 +73,7 @@ class ScriptRunner {
             if (file.empty()) {
                 error = verb + " needs a file name";
             } else if (verb == "dump"
-                           ? !WriteInspection(file, game_, window_, log_)
+                           ? !WriteInspection(file, game(), window_, log_)
                            : !window_.widget()->grab().save(QString::fromStdString(file), "PNG")) {
                 error = "cannot write " + file;
             }
@@ -79,13 +87,37 @@ class ScriptRunner {
         return true;
     }
 
-    Control* namedControl(const std::string& name, std::string& error) {
-        Control* control = name.empty() ? nullptr : window_.find(utf8ToCp1251(name));
-        if (!control || control == &game_.ImageServant || control == &game_.LabelServant) {
-            error = "no control named '" + name + "'";
-            return nullptr;
+    ScriptResult fail(std::string error) {
+        result_.ok = false;
+        result_.error = std::move(error);
+        return result_;
+    }
+
+    Game& game() { return target_.game(); }
+
+    // A failed expectation is counted and printed; the script goes on.
+    bool expectStep(std::istringstream& words, std::string& error) {
+        std::string rest;
+        words >> std::ws;
+        std::getline(words, rest);
+        const ExpectationCheck check = CheckExpectation(rest, game(), log_);
+        if (!check.scriptError.empty()) {
+            error = check.scriptError;
+            return true;
         }
-        return control;
+        if (!check.passed)
+            result_.failures.push_back(place_ + ": expected " + check.expected + ", found " +
+                                       check.found);
+        return true;
+    }
+
+    Control* namedControl(const std::string& name, std::string& error) {
+        const ScriptElement element = FindScriptElement(game(), name);
+        if (!element.error.empty())
+            error = element.error;
+        else if (!element.control)
+            error = "no element " + name + " on the screen";
+        return element.control;
     }
 
     bool mouseStep(const std::string& verb, std::istringstream& words, std::string& error) {
@@ -155,16 +187,17 @@ class ScriptRunner {
         loop.exec();
     }
 
-    Game& game_;
+    const ScriptTarget& target_;
     QtMainWindow& window_;
     const InspectionLog& log_;
+    ScriptResult result_;
+    std::string place_;  // "FILE:LINE" of the step being run
 };
 
 }  // namespace
 
-ScriptResult RunScript(const std::string& path, Game& game, QtMainWindow& window,
-                       const InspectionLog& log) {
-    return ScriptRunner(game, window, log).run(path);
+ScriptResult RunScript(const std::string& path, const ScriptTarget& target) {
+    return ScriptRunner(target).run(path);
 }
 
 }  // namespace velmora

@@ -1,7 +1,10 @@
 #pragma once
 // The walkthrough script of the command-line interface: steps that drive the built scene as a
-// player would (press, release, click, type, wait) and read it back (dump, screenshot).
+// player would (press, release, click, type, wait), read it back (dump, screenshot) and say
+// what it must show (expect).
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -13,12 +16,25 @@ struct ScriptResult {
     bool ok = true;
     bool closed = false;  // the script closed the window itself
     std::string error;    // "script line N: reason"
+    // One line per failed expectation: "FILE:LINE: expected ..., found ...". A failed
+    // expectation does not stop the script.
+    std::vector<std::string> failures;
+};
+
+// What a script drives. The game may be rebuilt from scratch during a "wait" step (reload on
+// save), so the runner asks for it anew after each wait.
+struct ScriptTarget {
+    std::function<Game&()> game;
+    QtMainWindow& window;
+    const InspectionLog& log;
+    // Called with true when a wait step begins and false when it ends: a pending reload may
+    // happen only in between.
+    std::function<void(bool)> waiting = [](bool) {};
 };
 
 // Runs the steps of the script file against the built scene. A step naming no control, a
 // hidden control for a mouse step or a control that is no text field for "type" ends the
 // script with an error.
-ScriptResult RunScript(const std::string& path, Game& game, QtMainWindow& window,
-                       const InspectionLog& log);
+ScriptResult RunScript(const std::string& path, const ScriptTarget& target);
 
 }  // namespace velmora

@@ -15,8 +15,10 @@
 #include "app/DesktopStart.h"
 #include "app/GameLocation.h"
 #include "app/Options.h"
+#include "app/Preview.h"
 #include "app/Session.h"
 #include "app/Shell.h"
+#include "app/WalkthroughTests.h"
 #include "authoring/GameCheck.h"
 #include "platform/DisplayServer.h"
 #include "platform/Encoding.h"
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options options = parsed.options;
+    // Files named on the command line are found from here, also after the game's folder is entered.
+    const std::string launchDir = std::filesystem::current_path().string();
+    for (std::optional<std::string>* file : {&options.preview, &options.results})
+        if (*file) *file = std::filesystem::absolute(**file).string();
     if (options.help) {
         std::cout << usageText(name);
         return 0;
@@ -96,6 +102,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string startedIn = currentDirectory();
+    // Tests and previews never need a display or a sound card.
+    if (options.test || options.preview) options.headless = true;
     std::string error;
     if (options.game && !enterGame(*options.game, programPath, error)) {
         std::cerr << name << ": " << error << "\n";
@@ -143,6 +151,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (options.test) return RunWalkthroughTests(options, programPath, launchDir);
+    if (options.preview) return WritePreview(options, programPath);
     Session session(options, programPath);
     return session.run();
 }

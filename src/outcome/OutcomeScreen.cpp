@@ -74,6 +74,11 @@ void ShowOutcomeScreen(Game& game, const Handle<ImageControl>& clicked) {
     // previous mark whole, raises the input/output error and leaves the scene as it is.
     writeFileReplacing(game.shell.StartDir + ResultFileName(game.shell.ExeBaseName),
                        std::string(victory ? "5" : "2") + "\r\n");
+    ReplaceSceneWithOutcome(game, clicked);
+}
+
+void ReplaceSceneWithOutcome(Game& game, const Handle<ImageControl>& clicked) {
+    const bool victory = game.shell.OutcomeIsVictory;
     game.OutcomePicturesFile = game.dataFile(victory ? "victorypictures.txt" : "lostpictures.txt");
     game.OutcomeTextsFile = game.dataFile(victory ? "victorytexts.txt" : "losttexts.txt");
 

@@ -10,6 +10,10 @@ namespace velmora {
 // A result file that cannot be written raises InOutError before anything is cleared.
 void ShowOutcomeScreen(Game& game, const Handle<ImageControl>& clicked);
 
+// The same screen without writing the mark: the scene is replaced by the screen that
+// OutcomeIsVictory names. Used to preview an outcome screen.
+void ReplaceSceneWithOutcome(Game& game, const Handle<ImageControl>& clicked);
+
 // "mark for " + the program file's name + ".txt", every ".exe" removed.
 std::string ResultFileName(const std::string& exeBaseName);
 

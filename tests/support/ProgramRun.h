@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <filesystem>
 #include <string>
 
@@ -39,6 +40,29 @@ inline ProgramRun runProgram(
     const std::string link = dir.path() + as;
     if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
     return runProgramFile(link, cwd, arguments, environment);
+}
+
+struct ProgramOutput {
+    int exitCode = -1;
+    std::string out;
+    std::string errors;
+};
+
+// Like runProgram, for programs whose standard output is text: everything it printed, and -1
+// for the exit code when it crashed or did not end within two minutes.
+inline ProgramOutput runProgramAs(const TempDir& dir, const std::string& name,
+                                  const std::string& cwd, const QStringList& arguments) {
+    const std::string link = dir.path() + name;
+    if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(cwd));
+    process.start(QString::fromStdString(link), arguments);
+    // Bounded: a hung program fails the test instead of stopping the run.
+    if (!process.waitForFinished(120000)) process.kill();
+    process.waitForFinished();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
 }
 
 }  // namespace velmora::testing

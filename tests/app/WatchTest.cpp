@@ -1,0 +1,152 @@
+// --watch: a saved change to the game folder rebuilds the game from scratch on the same window,
+// once per burst of saves, and never under a running click script.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <filesystem>
+#include <functional>
+
+#include "app/Session.h"
+#include "support/Fakes.h"
+#include "support/Fixtures.h"
+#include "support/ProgramRun.h"
+
+namespace velmora {
+namespace {
+using testing::TempDir;
+
+// Handles events until the condition holds; false when it did not within ten seconds.
+bool waitUntil(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 10000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void writeScene(const TempDir& dir, Color pictureColor, const std::string& title) {
+    dir.writePicture("data_live/leaf.bmp", 40, 40, pictureColor);
+    dir.writeLines("data_live/allbackpictures.txt", {"*picture1*name*leaf.bmp#"});
+    dir.writeLines("data_live/allbacktexts.txt",
+                   {"*text1*string1*" + title + "#", "*text1*topinpixels*100#"});
+}
+
+class WatchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir.makeDir("data_live");
+        writeScene(dir, 0x00FF00, "Morning");
+        before = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+    }
+    void TearDown() override { std::filesystem::current_path(before); }
+
+    std::unique_ptr<Session> start() {
+        Options options;
+        options.client = Size{320, 200};
+        options.watch = true;
+        auto session =
+            std::make_unique<Session>(options, "live", std::make_unique<testing::FakeLauncher>());
+        session->window().show();
+        EXPECT_TRUE(waitUntil([&] { return !session->game().collections.Pictures.empty(); }));
+        return session;
+    }
+
+    static std::string title(Session& session) {
+        const LabelControl* line = session.game().collections.TextLines.at(0).get();
+        return line ? line->caption() : "";
+    }
+    static QRgb pictureColor(Session& session) {
+        const ImageControl* picture = session.game().collections.Pictures.at(0).get();
+        const QImage shot = session.window().widget()->grab().toImage();
+        const Rect b = picture->bounds();
+        return shot.pixel(b.left + b.width / 2, b.top + b.height / 2) & 0xFFFFFF;
+    }
+
+    TempDir dir;
+    std::filesystem::path before;
+};
+
+TEST_F(WatchTest, ASavedPictureAndTextRecordShowInTheRebuiltScene) {
+    auto session = start();
+    EXPECT_EQ(title(*session), "Morning");
+    EXPECT_EQ(pictureColor(*session), 0x00FF00u);
+
+    writeScene(dir, 0x0000FF, "Evening");
+    ASSERT_TRUE(waitUntil([&] { return session->reloadCount() == 1; }));
+    EXPECT_EQ(title(*session), "Evening");
+    EXPECT_EQ(pictureColor(*session), 0xFF0000u) << "the new picture (0x00BBGGRR red) is drawn";
+    EXPECT_TRUE(session->log().errors.empty()) << "the fresh build reuses no old control names";
+}
+
+TEST_F(WatchTest, ABurstOfSavesGivesOneRebuild) {
+    auto session = start();
+    for (int save = 0; save < 5; ++save)
+        writeScene(dir, 0x0000FF, "Evening " + std::to_string(save));
+    ASSERT_TRUE(waitUntil([&] { return session->reloadCount() >= 1; }));
+    // Every notice of the burst was queued before the settled burst rebuilt the game.
+    ASSERT_TRUE(waitUntil([&] { return !session->watcherSettling(); }));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(session->reloadCount(), 1);
+    EXPECT_EQ(title(*session), "Evening 4");
+}
+
+TEST_F(WatchTest, AReloadAskedForDuringAClickScriptWaitsUntilItHasEnded) {
+    auto session = start();
+    // A click script is running (it pauses and handles events meanwhile).
+    session->game().busyButtons.push_back(session->game().collections.Pictures.at(0)->id());
+    session->requestReload();
+    EXPECT_EQ(session->reloadCount(), 0);
+    EXPECT_TRUE(session->reloadPending());
+    session->game().busyButtons.clear();
+    ASSERT_TRUE(waitUntil([&] { return session->reloadCount() == 1; }));
+    EXPECT_FALSE(session->reloadPending());
+}
+
+TEST(Watch, AWalkthroughSeesAFileChangedDuringItsWait) {
+    TempDir dir;
+    dir.makeDir("data_live");
+    writeScene(dir, 0x00FF00, "Morning");
+    dir.write("steps.walk",
+              "expect text text1 Morning\n"
+              "dump " +
+                  dir.file("started.json") +
+                  "\n"
+                  "wait 4000\n"
+                  "expect text text1 Evening\n");
+    QProcess run;
+    const std::string link = dir.file("live");
+    std::filesystem::create_symlink(VELMORA_BINARY, link);
+    run.setWorkingDirectory(QString::fromStdString(dir.path()));
+    run.start(QString::fromStdString(link), {"--headless", "--watch", "--script",
+                                             QString::fromStdString(dir.file("steps.walk"))});
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(dir.file("started.json")); }));
+    writeScene(dir, 0x0000FF, "Evening");
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+}
+
+TEST(Watch, WithoutTheOptionNothingIsWatched) {
+    TempDir dir;
+    dir.makeDir("data_live");
+    writeScene(dir, 0x00FF00, "Morning");
+    dir.write("steps.walk", "dump " + dir.file("started.json") +
+                                "\nwait 1500\n"
+                                "expect text text1 Morning\n");
+    QProcess run;
+    const std::string link = dir.file("live");
+    std::filesystem::create_symlink(VELMORA_BINARY, link);
+    run.setWorkingDirectory(QString::fromStdString(dir.path()));
+    run.start(QString::fromStdString(link),
+              {"--headless", "--script", QString::fromStdString(dir.file("steps.walk"))});
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(dir.file("started.json")); }));
+    writeScene(dir, 0x0000FF, "Evening");
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+}
+
+}  // namespace
+}  // namespace velmora
