@@ -197,7 +197,9 @@ QJsonObject InspectionJson(Game& game, const QtMainWindow& window, const Inspect
                                {"file", text(game.shell.LaunchFileName)},
                                {"dir", text(game.shell.LaunchDir)}}},
         {"outcome",
-         QJsonObject{{"shown", game.outcomeShown}, {"victory", game.shell.OutcomeIsVictory}}}};
+         QJsonObject{{"shown", game.outcomeShown}, {"victory", game.shell.OutcomeIsVictory}}},
+        {"focus", window.focused() ? QJsonValue(text(window.focused()->name())) : QJsonValue()},
+        {"speech", QJsonObject{{"on", game.readingAloud}, {"said", stringsValue(game.spokenLog)}}}};
 }
 
 bool WriteInspection(const std::string& target, Game& game, const QtMainWindow& window,

@@ -32,6 +32,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         };
         if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--speak") {
+            options.speak = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
@@ -66,6 +68,7 @@ std::string usageText(const std::string& programName) {
            "  --client WxH     show the window with a client area of exactly W x H pixels\n"
            "  --screen WxH     the screen size the game uses for fonts, outlines and backgrounds\n"
            "  --headless       run without a display and with a silent audio output\n"
+           "  --speak          read the game aloud (F2 switches it on and off while playing)\n"
            "  --script FILE    run the walkthrough steps of FILE, then close and exit\n"
            "  --dump FILE      write the inspection JSON to FILE ('-': standard output)\n"
            "  --help           show this text\n"

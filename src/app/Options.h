@@ -13,6 +13,7 @@ struct Options {
     std::optional<Size> client;
     std::optional<Size> screen;
     bool headless = false;
+    bool speak = false;  // read the game aloud from the start
     std::optional<std::string> script;
     std::optional<std::string> dump;
     bool help = false;

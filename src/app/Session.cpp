@@ -6,8 +6,10 @@
 #include <iostream>
 
 #include "app/Inspection.h"
+#include "app/Keyboard.h"
 #include "app/Shell.h"
 #include "app/Walkthrough.h"
+#include "interaction/ReadAloud.h"
 #include "platform/Errors.h"
 #include "platform/QtSupport.h"
 
@@ -31,6 +33,12 @@ Session::Session(Options options, std::string programPath,
         log_.errors.push_back(message);
         if (!inspecting) QMessageBox::critical(window_.widget(), "Error", toQString(message));
     });
+    ConnectKeyboard(*game_, window_);
+    window_.setOnKey([this](Key key) {
+        if (key == Key::F2) setReadingAloud(!game_->readingAloud);
+    });
+    // Switched on before the build, so the scene is read as soon as it stands.
+    if (options_.speak) setReadingAloud(true);
     window_.setOnFirstActivation([this] { activate(); });
     window_.setOnClose([this] { FormClose(*game_); });
 }
@@ -42,6 +50,18 @@ Session::~Session() {
 void Session::FormCreate() {
     media_ = createMediaSystem(window_.videoSurface());
     game_->attachMedia(*media_);
+}
+
+void Session::setReadingAloud(bool on) {
+    if (on && !speech_) {
+        speech_ = createSystemSpeech();
+        game_->attachSpeech(*speech_);
+        // Said once; the game goes on silently, and F2 still switches the reading on and off.
+        if (!speech_->available())
+            std::cerr << "No speech engine is available: the game goes on without reading aloud."
+                      << std::endl;
+    }
+    SetReadingAloud(*game_, on);
 }
 
 void Session::FormDestroy() {

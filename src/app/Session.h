@@ -9,6 +9,7 @@
 #include "platform/Launcher.h"
 #include "platform/Media.h"
 #include "platform/QtWindow.h"
+#include "platform/Speech.h"
 #include "scene/Game.h"
 
 namespace velmora {
@@ -35,6 +36,8 @@ class Session {
     void activate();
     void finishInspection();
     void end(int exitCode);
+    // Reading aloud on or off (F2); the speech service starts the first time it is needed.
+    void setReadingAloud(bool on);
 
     Options options_;
     std::string programPath_;
@@ -44,6 +47,7 @@ class Session {
     std::unique_ptr<ProgramLauncher> launcher_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<MediaSystem> media_;
+    std::unique_ptr<SpeechOutput> speech_;
     bool ending_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/Shell.h"
 
+#include "interaction/ReadAloud.h"
 #include "platform/Files.h"
 #include "platform/Launcher.h"
 #include "platform/Reporting.h"
@@ -32,6 +33,8 @@ void FormActivate(Game& game, const std::string& programPath) {
     game.shell.LaunchOnClose = false;
     game.shell.LaunchFileName.clear();
     game.window.runHandler([&] { BuildMainScene(game); });
+    // What was built is read, also when an error stopped the build part way.
+    ReadScene(game);
 }
 
 void FormClose(Game& game) {

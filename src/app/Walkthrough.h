@@ -1,12 +1,14 @@
 #pragma once
 // The walkthrough script of the command-line interface: steps that drive the built scene as a
 // player would (press, release, click, type, wait) and read it back (dump, screenshot).
+#include <optional>
 #include <string>
+
+#include "platform/QtWindow.h"
 
 namespace velmora {
 
 class Game;
-class QtMainWindow;
 struct InspectionLog;
 
 struct ScriptResult {
@@ -14,6 +16,10 @@ struct ScriptResult {
     bool closed = false;  // the script closed the window itself
     std::string error;    // "script line N: reason"
 };
+
+// The key a `key` step names, in any letter case: Tab, Shift+Tab, Enter, Space, Escape, Left,
+// Right, Up, Down, F2.
+std::optional<Key> KeyNamed(const std::string& name);
 
 // Runs the steps of the script file against the built scene. A step naming no control, a
 // hidden control for a mouse step or a control that is no text field for "type" ends the

@@ -12,6 +12,7 @@
 #include "scene/BackdropGeometry.h"
 #include "scene/BackdropSupport.h"
 #include "scene/Placement.h"
+#include "scene/SpokenNames.h"
 
 namespace velmora {
 
@@ -74,6 +75,7 @@ void BuildPicture(Game& game, const Stage& stage, int number) {
     image.setBounds(bounds);
     image.setPicture(picture);
     if (hidden) image.setVisible(false);
+    PresentElement(game.window, image, ReaderRole::Graphic, file, prefix, PictureFileStem(name));
 }
 
 // Forms drawn in the shorter side of the bounds; their bounds become square, on the longer side.
@@ -131,6 +133,7 @@ void BuildShape(Game& game, const Stage& stage, int number) {
     if (!outline.empty()) shape.setPen(ColorFromText(outline));
     shape.setPenWidth(game.window.screenSize().height / 400);
     if (hidden) shape.setVisible(false);
+    PresentElement(game.window, shape, ReaderRole::Graphic, file, prefix);
 }
 
 }  // namespace

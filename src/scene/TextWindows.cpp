@@ -2,6 +2,7 @@
 
 #include "scenario/Lookup.h"
 #include "scene/Builders.h"
+#include "scene/SpokenNames.h"
 #include "scene/TextStyle.h"
 
 namespace velmora {
@@ -72,6 +73,7 @@ void BuildTextWindow(Game& game, int number) {
     if (layout.centredDown) box.top = (client.height - box.height) / 2;
     field.setBounds(box);
     if (layout.style.hidden) field.setVisible(false);
+    PresentElement(game.window, field, ReaderRole::Field, path, prefix);
 }
 
 }  // namespace
