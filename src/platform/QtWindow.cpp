@@ -126,16 +126,17 @@ void paintControl(QPainter& painter, const Control& control) {
     }
 }
 
-// Black, white, black over the button's edge: one of them stands out on any picture.
+// Black, white, black, two pixels each, over the button's edge: one of them stands out on any
+// picture.
 void paintFocusRing(QPainter& painter, const Rect& bounds) {
-    const QRectF ring = QRectF(toQRect(bounds)).adjusted(2, 2, -2, -2);
+    const QRectF ring = QRectF(toQRect(bounds)).adjusted(3, 3, -3, -3);
     if (ring.width() <= 0 || ring.height() <= 0) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 4));
+    painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(ring);
-    painter.setPen(QPen(Qt::white, 2));
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(ring);
     painter.restore();
 }
@@ -410,6 +411,8 @@ void QtMainWindow::controlCreated(Control& control) {
     switch (control.kind()) {
         case ControlKind::List:
             native = new QListWidget(form_.get());
+            // Lists only show items; the keys stay with the scene's own focus order.
+            native->setFocusPolicy(Qt::NoFocus);
             break;
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(form_.get());
@@ -419,6 +422,9 @@ void QtMainWindow::controlCreated(Control& control) {
                 if (EditControl* field = model.get()) field->takeTypedText(fromQString(text));
             });
             edit->installEventFilter(new FieldKeys(*this, edit));
+            // Not Qt's tab focus: Qt would otherwise hand the first field the focus whenever the
+            // window becomes active, and the scene starts without a focused control.
+            edit->setFocusPolicy(Qt::ClickFocus);
             native = edit;
             break;
         }

@@ -40,6 +40,14 @@ class QtSpeech : public SpeechOutput {
         QObject::connect(speech_.get(), &QTextToSpeech::stateChanged, speech_.get(),
                          [this](QTextToSpeech::State state) {
                              if (state == QTextToSpeech::Ready) sayNext();
+                             // An engine that fails (no sound output) does not speak the rest.
+                             if (state == QTextToSpeech::Error) queue_.clear();
+                         });
+        QObject::connect(speech_.get(), &QTextToSpeech::errorOccurred, speech_.get(),
+                         [this](QTextToSpeech::ErrorReason reason, const QString& message) {
+                             const bool playback = reason == QTextToSpeech::ErrorReason::Playback;
+                             problem_ =
+                                 (playback ? "no sound output: " : "") + message.toStdString();
                          });
     }
 
@@ -48,12 +56,19 @@ class QtSpeech : public SpeechOutput {
     void say(const std::string& text) override {
         if (!speech_ || text.empty()) return;
         queue_.push_back(toQString(text));
-        if (speech_->state() == QTextToSpeech::Ready) sayNext();
+        // An engine that failed before tries again with the new text.
+        if (speech_->state() != QTextToSpeech::Speaking) sayNext();
     }
 
     void stop() override {
         queue_.clear();
         if (speech_) speech_->stop();
+    }
+
+    std::string problem() const override { return problem_; }
+
+    bool busy() const override {
+        return speech_ && (!queue_.empty() || speech_->state() == QTextToSpeech::Speaking);
     }
 
   private:
@@ -70,11 +85,13 @@ class QtSpeech : public SpeechOutput {
         if (queue_.empty()) return;
         const QString text = queue_.front();
         queue_.pop_front();
+        problem_.clear();
         speech_->say(text);
     }
 
     std::unique_ptr<QTextToSpeech> speech_;
     std::deque<QString> queue_;
+    std::string problem_;
 };
 
 }  // namespace

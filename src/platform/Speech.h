@@ -15,6 +15,11 @@ class SpeechOutput {
     virtual void say(const std::string& text) = 0;
     // Stops the current utterance and drops the queue.
     virtual void stop() = 0;
+    // True while something is being said or waits to be.
+    virtual bool busy() const = 0;
+    // Why the last text could not be said, in UTF-8 ("no sound output: ..." when the engine
+    // made the speech but nothing could play it); empty when nothing went wrong.
+    virtual std::string problem() const = 0;
 };
 
 // The desktop's speech through Qt: the engine named (such as "flite"), or the first of

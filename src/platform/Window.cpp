@@ -157,8 +157,10 @@ Control* MainWindow::drawnControlAt(int x, int y) const {
     return nullptr;
 }
 
-void MainWindow::present(const Control& control, ReaderRole role, std::string name) {
+void MainWindow::present(Control& control, ReaderRole role, std::string name) {
     presentations_[control.id()] = Presentation{role, std::move(name)};
+    // A field's or list's own widget carries the name to readers.
+    if (control.isWindowed()) controlChanged(control, control.bounds());
 }
 
 const Presentation* MainWindow::presentation(const Control& control) const {

@@ -71,7 +71,7 @@ class MainWindow {
     Control* drawnControlAt(int x, int y) const;
 
     // Presentation to readers and speech; null for a control that is not presented.
-    void present(const Control& control, ReaderRole role, std::string name);
+    void present(Control& control, ReaderRole role, std::string name);
     const Presentation* presentation(const Control& control) const;
     // The name a reader gives a presented control: its spoken name, else a label's caption.
     std::string spokenName(const Control& control) const;

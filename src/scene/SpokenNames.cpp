@@ -16,9 +16,8 @@ std::string PictureFileStem(const std::string& fileName) {
     return stem;
 }
 
-void PresentElement(MainWindow& window, const Control& control, ReaderRole role,
-                    const std::string& file, const std::string& prefix,
-                    const std::string& fallback) {
+void PresentElement(MainWindow& window, Control& control, ReaderRole role, const std::string& file,
+                    const std::string& prefix, const std::string& fallback) {
     std::string name = ReadSpokenName(file, prefix);
     window.present(control, role, name.empty() ? fallback : std::move(name));
 }

@@ -17,8 +17,7 @@ std::string ReadSpokenName(const std::string& file, const std::string& prefix);
 std::string PictureFileStem(const std::string& fileName);
 
 // Presents the control to readers under the element's `say` name, or the fallback without one.
-void PresentElement(MainWindow& window, const Control& control, ReaderRole role,
-                    const std::string& file, const std::string& prefix,
-                    const std::string& fallback = {});
+void PresentElement(MainWindow& window, Control& control, ReaderRole role, const std::string& file,
+                    const std::string& prefix, const std::string& fallback = {});
 
 }  // namespace velmora
