@@ -53,8 +53,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             (argument == "--script" ? options.script : options.dump) = *text;
+        } else if (!argument.starts_with("-") && !options.game) {
+            options.game = argument;
         } else {
-            parsed.error = "unknown option " + argument;
+            parsed.error = argument.starts_with("-") ? "unknown option " + argument
+                                                     : "more than one game named: " + argument;
             return parsed;
         }
     }
@@ -63,8 +66,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
 
 std::string usageText(const std::string& programName) {
     return "Usage: " + programName +
-           " [options]\n"
-           "Plays the game in the folder data_<program name> of the current directory.\n\n"
+           " [options] [GAME]\n"
+           "Plays the game in the folder data_<program name> of the current directory, or GAME:\n"
+           "a scenario folder data_<name>, the folder holding one, or <name>.exe beside it.\n\n"
            "  --client WxH     show the window with a client area of exactly W x H pixels\n"
            "  --screen WxH     the screen size the game uses for fonts, outlines and backgrounds\n"
            "  --headless       run without a display and with a silent audio output\n"

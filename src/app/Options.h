@@ -16,6 +16,7 @@ struct Options {
     bool speak = false;  // read the game aloud from the start
     std::optional<std::string> script;
     std::optional<std::string> dump;
+    std::optional<std::string> game;  // a game named by its path instead of the program's name
     bool help = false;
     bool version = false;
 

@@ -14,13 +14,35 @@
 #include "platform/QtSupport.h"
 
 namespace velmora {
+namespace {
+
+std::string sizeText(Size size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The next game of a chain keeps the window sizes this run was given. A headless run is a tool's
+// run, while the next game is for the player: it does not inherit the offscreen display and the
+// silent audio output that --headless chose.
+SelfProgram nextGameProgram(const Options& options) {
+    SelfProgram self;
+    if (options.client)
+        self.arguments.insert(self.arguments.end(), {"--client", sizeText(*options.client)});
+    if (options.screen)
+        self.arguments.insert(self.arguments.end(), {"--screen", sizeText(*options.screen)});
+    // A player who needs the game read aloud needs the next one read aloud too.
+    if (options.speak) self.arguments.push_back("--speak");
+    if (options.headless) self.droppedVariables = {"QT_QPA_PLATFORM", "SDL_AUDIODRIVER"};
+    return self;
+}
+
+}  // namespace
 
 Session::Session(Options options, std::string programPath,
                  std::unique_ptr<ProgramLauncher> launcher)
     : options_(std::move(options)),
       programPath_(std::move(programPath)),
       window_(WindowGeometry{options_.client, options_.screen}),
-      launcher_(std::move(launcher)) {
+      launcher_(launcher ? std::move(launcher) : createSystemLauncher(nextGameProgram(options_))) {
     if (options_.inspecting())
         reporter_ = std::make_unique<RecordingReporter>(log_);
     else

@@ -16,9 +16,10 @@ namespace velmora {
 
 class Session {
   public:
-    // programPath is the program file as it was started (argv[0]).
+    // programPath is the program file as it was started (argv[0]). Without a launcher the
+    // system's is used, set up to start the next game of a chain as this run was started.
     Session(Options options, std::string programPath,
-            std::unique_ptr<ProgramLauncher> launcher = createSystemLauncher());
+            std::unique_ptr<ProgramLauncher> launcher = nullptr);
     ~Session();
 
     // Shows the window and runs the event loop; returns the exit code.

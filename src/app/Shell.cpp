@@ -1,6 +1,10 @@
 #include "app/Shell.h"
 
+#include <iostream>
+
 #include "interaction/ReadAloud.h"
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Launcher.h"
 #include "platform/Reporting.h"
@@ -25,7 +29,8 @@ void ComputeFolders(ShellState& shell, const std::string& currentDir,
 }
 
 void FormActivate(Game& game, const std::string& programPath) {
-    ComputeFolders(game.shell, currentDirectory(), programPath);
+    // The program's name comes from the system in UTF-8; the scenario folder's name is engine text.
+    ComputeFolders(game.shell, currentDirectory(), utf8ToCp1251(programPath));
     if (!directoryExists(game.shell.DataDir)) {
         game.reporter.ReportMissingFile(game.shell.DataDir, Severity::Fatal);
         return;
@@ -38,8 +43,14 @@ void FormActivate(Game& game, const std::string& programPath) {
 }
 
 void FormClose(Game& game) {
-    if (game.shell.LaunchOnClose && !game.shell.LaunchFileName.empty())
+    if (!game.shell.LaunchOnClose || game.shell.LaunchFileName.empty()) return;
+    const std::string failure =
         game.launcher.launch(game.shell.LaunchFileName, game.shell.LaunchDir);
+    if (failure.empty()) return;
+    // The window is still open: the player learns why no next program follows, rather than
+    // seeing the game vanish.
+    std::cerr << failure << std::endl;
+    game.window.runHandler([&] { throw EngineError(utf8ToCp1251(failure)); });
 }
 
 }  // namespace velmora

@@ -3,13 +3,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/GameLocation.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/Shell.h"
 
 int main(int argc, char** argv) {
     using namespace velmora;
-    const std::string programPath = argc > 0 ? argv[0] : "velmora";
+    std::string programPath = argc > 0 ? argv[0] : "velmora";
     const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     const std::string name = ProgramFileName(programPath);
     if (!parsed.error.empty()) {
@@ -24,6 +25,15 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "Velmora 0.1.0\n";
         return 0;
+    }
+    if (options.game) {
+        std::string error;
+        const std::optional<std::string> gameProgram = EnterGame(*options.game, error);
+        if (!gameProgram) {
+            std::cerr << name << ": " << error << "\n";
+            return 1;
+        }
+        programPath = *gameProgram;
     }
     if (options.headless) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

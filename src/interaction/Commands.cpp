@@ -11,6 +11,7 @@
 #include "outcome/OutcomeScreen.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Launcher.h"
 #include "platform/Reporting.h"
 #include "scenario/Convert.h"
 #include "scenario/Strings.h"
@@ -133,7 +134,9 @@ void startProgram(Game& game, const std::string& command) {
     // Paths are written relative to the scenario folder, whose parent is StartDir.
     if (path.starts_with("..\\") || path.starts_with("../"))
         path = game.shell.StartDir + path.substr(3);
-    if (!fileExists(path)) {
+    // A Windows program missing here still leads on when its game's scenario folder lies
+    // beside it: that game is played next.
+    if (!fileExists(path) && !nextGameName(path)) {
         game.reporter.ReportMissingFile(path, Severity::NotFatal);
         return;
     }

@@ -69,6 +69,11 @@ std::string cp1251ToUtf8(const std::string& text) {
 }
 
 std::string utf8ToCp1251(const std::string& text) {
+    std::size_t unmappable = 0;
+    return utf8ToCp1251(text, unmappable);
+}
+
+std::string utf8ToCp1251(const std::string& text, std::size_t& unmappable) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -84,6 +89,7 @@ std::string utf8ToCp1251(const std::string& text) {
                 break;
             }
         }
+        if (mapped == '?') ++unmappable;
         out += mapped;
     }
     return out;

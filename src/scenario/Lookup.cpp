@@ -1,9 +1,14 @@
 #include "scenario/Lookup.h"
 
 #include <array>
+#include <iostream>
+#include <mutex>
 #include <optional>
+#include <set>
 
+#include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "scenario/ScenarioText.h"
 #include "scenario/Strings.h"
 
 namespace velmora {
@@ -101,9 +106,29 @@ class KeyMatcher {
     std::string folded_;
 };
 
+// Says once per file and run that characters were lost in the conversion from UTF-8.
+void ReportUnmappable(const std::string& path, std::size_t count) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (!reported.insert(path).second) return;
+    std::cerr << cp1251ToUtf8(path) << ": " << count
+              << " character(s) of this UTF-8 file have no place in code page 1251 and read as "
+                 "\"?\"\n";
+}
+
+// The one read of a scenario file's bytes, as code page 1251 text.
+std::optional<std::string> ReadScenarioFile(const std::string& path) {
+    std::optional<std::string> raw = readWholeFile(path);
+    if (!raw) return raw;
+    ScenarioText text = DecodeScenarioText(std::move(*raw));
+    if (text.unmappable > 0) ReportUnmappable(path, text.unmappable);
+    return std::move(text.bytes);
+}
+
 std::string FindNthMatchingLine(const std::string& path, std::string_view key,
                                 Comparison comparison, int n) {
-    const std::optional<std::string> bytes = readWholeFile(path);
+    const std::optional<std::string> bytes = ReadScenarioFile(path);
     KeyMatcher matcher(key, comparison);
     if (!bytes || matcher.MatchesNothing() || n < 1) return {};
     std::string found;
@@ -117,7 +142,7 @@ std::string FindNthMatchingLine(const std::string& path, std::string_view key,
 }
 
 int CountMatchingLines(const std::string& path, std::string_view key, Comparison comparison) {
-    const std::optional<std::string> bytes = readWholeFile(path);
+    const std::optional<std::string> bytes = ReadScenarioFile(path);
     KeyMatcher matcher(key, comparison);
     if (!bytes || matcher.MatchesNothing()) return 0;
     int matches = 0;

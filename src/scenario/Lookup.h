@@ -2,6 +2,8 @@
 // Line lookups in scenario files. A scenario file is a sequence of lines of code page 1251
 // text; a lookup names a file and a key and scans the lines for those that contain the key.
 //
+// A file saved as UTF-8 is read as code page 1251 text (ScenarioText.h).
+//
 // Every call reads its file afresh from the start and holds nothing afterwards, so a file
 // changed on disk is seen by the next lookup. A missing file finds nothing (empty text, 0) and
 // reports nothing: the callers apply their defaults. A file that exists but cannot be read

@@ -10,30 +10,13 @@
 #include <filesystem>
 
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 
 namespace velmora {
 namespace {
+using testing::ProgramRun;
+using testing::runProgram;
 using testing::TempDir;
-
-struct ProgramRun {
-    int exitCode;
-    QJsonObject dump;
-    std::string errors;
-};
-
-// Starts the program under the name `as` (a link in dir) from the working folder `cwd`.
-ProgramRun runProgram(const TempDir& dir, const std::string& as, const std::string& cwd,
-                      QStringList arguments) {
-    const std::string link = dir.path() + as;
-    if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
-    QProcess process;
-    process.setWorkingDirectory(QString::fromStdString(cwd));
-    process.start(QString::fromStdString(link), arguments);
-    process.waitForFinished(30000);
-    const QByteArray out = process.readAllStandardOutput();
-    return {process.exitCode(), QJsonDocument::fromJson(out).object(),
-            process.readAllStandardError().toStdString()};
-}
 
 const QStringList kDumpArgs{"--headless", "--client", "640x480", "--dump", "-"};
 
@@ -196,6 +179,38 @@ TEST(Program, MouseStepsOnHiddenControlsAndTypingIntoNonFieldsAreScriptErrors) {
         EXPECT_EQ(run.exitCode, 3) << steps;
         EXPECT_NE(run.errors.find(expected), std::string::npos) << steps << run.errors;
     }
+}
+
+TEST(Program, PlaysAGameNamedByItsPathAndWritesTheMarkBesideIt) {
+    TempDir dir;
+    dir.makeDir("games");
+    dir.makeDir("games/data_castle");
+    dir.writePicture("games/data_castle/go.bmp", 40, 20, 0x00FF00);
+    dir.writeLines("games/data_castle/allbuttons.txt",
+                   {"*button1*name*go.bmp#", "*button1*click*#victory^"});
+    dir.makeDir("elsewhere");
+    dir.write("win.txt", "click Nazhimalka1\n");
+    for (const std::string game : {"../games/data_castle", "../games", "../games/castle.exe"}) {
+        std::filesystem::remove(dir.path() + "games/mark for castle.txt");
+        const ProgramRun run =
+            runProgram(dir, "velmora", dir.path() + "elsewhere",
+                       {"--headless", "--script", QString::fromStdString(dir.path() + "win.txt"),
+                        "--dump", "-", QString::fromStdString(game)});
+        ASSERT_EQ(run.exitCode, 0) << game << run.errors;
+        EXPECT_TRUE(run.dump["reports"].toArray().isEmpty()) << game;
+        EXPECT_TRUE(run.dump["outcome"]["victory"].toBool()) << game;
+        QFile mark(QString::fromStdString(dir.path() + "games/mark for castle.txt"));
+        ASSERT_TRUE(mark.open(QIODevice::ReadOnly)) << game;
+        EXPECT_EQ(mark.readAll().trimmed(), "5");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "elsewhere/mark for castle.txt"));
+}
+
+TEST(Program, ANamedGameThatIsNoGameEndsWithOne) {
+    TempDir dir;
+    const ProgramRun run = runProgram(dir, "velmora", dir.path(), {"--headless", "nowhere"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("no game found at nowhere"), std::string::npos) << run.errors;
 }
 
 TEST(Program, RejectsAnUnknownOption) {

@@ -112,6 +112,46 @@ TEST(SystemLauncher, StartsAnExecutableInItsOwnFolderWithoutAShell) {
               std::filesystem::canonical(dir.path() + "next game"));
 }
 
+TEST(Close, WhenNothingCanBeStartedThePlayerIsToldBeforeTheWindowCloses) {
+    SceneFixture fx;
+    fx.launcher.failure = "Cannot start /games/next/game2.exe: the file is missing";
+    fx.game.shell.LaunchOnClose = true;
+    fx.game.shell.LaunchFileName = "game2.exe";
+    fx.game.shell.LaunchDir = "/games/next/";
+    ::testing::internal::CaptureStderr();
+    FormClose(fx.game);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fx.errors, std::vector<std::string>{fx.launcher.failure});
+    EXPECT_EQ(said, fx.launcher.failure + "\n");
+}
+
+TEST(SystemLauncher, SaysWhyNothingCouldBeStarted) {
+    TempDir dir;
+    const std::string failure = createSystemLauncher()->launch("game2.exe", dir.path());
+    EXPECT_EQ(failure, "Cannot start " + dir.path() + "game2.exe: the file is missing");
+}
+
+// The next game of a chain: Velmora itself, under the game's name, in the folder that holds the
+// game's scenario folder. The run is given a walkthrough here so that it ends by itself.
+TEST(SystemLauncher, PlaysTheNextGameOfAChainInItsOwnFolder) {
+    TempDir dir;
+    dir.makeDir("Next/Data_Game2");
+    dir.writePicture("Next/Data_Game2/ok.bmp", 40, 20, 0x00FF00);
+    dir.writeLines("Next/Data_Game2/allbuttons.txt",
+                   {"*button1*name*OK.BMP#", "*button1*click*#victory^"});
+    dir.write("steps.txt", "click Nazhimalka1\n");
+    const SelfProgram self{
+        VELMORA_BINARY,
+        {"--headless", "--script", dir.path() + "steps.txt", "--dump", dir.path() + "game2.json"},
+        {}};
+    EXPECT_EQ(createSystemLauncher(self)->launch("game2.exe", dir.path() + "next\\"), "");
+    // The mark file appears in one piece (it is renamed into place) when the game has ended.
+    const std::string mark = dir.path() + "Next/mark for game2.txt";
+    ASSERT_TRUE(waitForFile(mark)) << "the next game did not reach its victory";
+    std::ifstream in(mark, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "5\r\n");
+}
+
 TEST(Session, BuildsTheSceneOnceAndWritesTheDump) {
     TempDir dir;
     dir.makeDir("data_once");

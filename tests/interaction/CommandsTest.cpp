@@ -491,5 +491,38 @@ TEST(CommandsStartProgramTest, ClickClosesTheWindowWhichStartsTheProgramAndTheSc
     EXPECT_EQ(PlayedSounds(fx), Names{"after.wav"}) << "the rest of the script still runs";
 }
 
+// A game made on Windows ends by starting the next game's program, which Linux cannot run; the
+// next game's scenario folder beside it is what matters.
+TEST(CommandsStartProgramTest, AWindowsProgramWithItsScenarioFolderLeadsToTheNextGame) {
+    const struct {
+        std::string command;
+        std::string onDisk;  // besides the folder data_game2 in next/; empty: nothing
+        bool launches;
+        std::string why;
+    } rows[] = {
+        {"startprogram ..\\next\\game2.exe", "", true, "the program is missing"},
+        {"startprogram ..\\NEXT\\Game2.EXE", "", true, "letter case ignored"},
+        {"startprogram ..\\next\\game2.exe", "next/game2.exe", true, "a program for Windows"},
+        {"startprogram ..\\next\\game3.exe", "", false, "no data_game3: the missing program"},
+        {"startprogram ..\\next\\game2", "", false, "only an .exe has a game folder"},
+    };
+    for (const auto& row : rows) {
+        RecordingScene scene;
+        scene.game.shell.DataDir = scene.dir.file("data_game1/");
+        scene.dir.makeDir("next/data_game2");
+        if (!row.onDisk.empty()) scene.dir.write(row.onDisk, "MZ\x90");
+
+        RunCommand(scene.game, ElementRef{}, row.command);
+
+        const ShellState& shell = scene.game.shell;
+        EXPECT_EQ(shell.LaunchOnClose, row.launches) << row.why;
+        EXPECT_EQ(scene.window.closes, row.launches ? 1 : 0) << row.why;
+        EXPECT_EQ(scene.reporter.reports.size(), row.launches ? 0u : 1u) << row.why;
+        if (row.launches) {
+            EXPECT_EQ(shell.LaunchDir, scene.dir.path() + row.command.substr(16, 5)) << row.why;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora

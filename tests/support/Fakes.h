@@ -38,10 +38,12 @@ class FakeLauncher : public ProgramLauncher {
         std::string file, folder;
         bool operator==(const Launch&) const = default;
     };
-    void launch(const std::string& fileName, const std::string& folder) override {
+    std::string launch(const std::string& fileName, const std::string& folder) override {
         launches.push_back({fileName, folder});
+        return failure;
     }
     std::vector<Launch> launches;
+    std::string failure;  // what the next launch answers; empty: it started
 };
 
 class FakeAudio : public AudioOutput {
