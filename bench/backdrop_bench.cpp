@@ -46,7 +46,7 @@ class CountingReporter : public Reporter {
 
 class NoLauncher : public ProgramLauncher {
   public:
-    void launch(const std::string&, const std::string&) override {}
+    std::string launch(const std::string&, const std::string&) override { return {}; }
 };
 
 class SilentAudio : public AudioOutput {

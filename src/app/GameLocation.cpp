@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Encoding.h"
+#include "platform/Files.h"
 
 namespace velmora {
 namespace fs = std::filesystem;
@@ -19,8 +20,10 @@ bool isDirectory(const fs::path& path) {
     return fs::is_directory(path, ignored);
 }
 
+// "data_" in any letter case, as a folder made on Windows may spell it.
 bool isScenarioFolderName(const std::string& name) {
-    return name.size() > DataPrefix.size() && name.starts_with(DataPrefix);
+    return name.size() > DataPrefix.size() &&
+           foldLetterCase(std::string_view(name).substr(0, DataPrefix.size())) == DataPrefix;
 }
 
 // The scenario folders directly inside folder, sorted by name.
@@ -72,7 +75,9 @@ std::optional<GameLocation> LocateGame(const std::string& game, std::string& err
     }
     if (const auto stem = programStem(name)) {
         const std::string scenarioFolder = std::string(DataPrefix) + *stem;
-        if (isDirectory(holder / scenarioFolder)) return GameLocation{holder.string(), *stem};
+        // The folder's letter case is resolved as for every name the game uses.
+        if (directoryExists(utf8ToCp1251((holder / scenarioFolder).string())))
+            return GameLocation{holder.string(), *stem};
     }
     error = "no game found at " + game +
             ": expected a scenario folder data_<name>, a folder holding one, or a program "
@@ -89,7 +94,7 @@ std::optional<std::string> EnterGame(const std::string& game, std::string& error
         error = ec.message() + ": " + location->workingDir;
         return std::nullopt;
     }
-    return utf8ToCp1251(location->programName);
+    return location->programName;
 }
 
 }  // namespace velmora

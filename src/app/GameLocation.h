@@ -17,9 +17,9 @@ struct GameLocation {
 // nothing and sets error to a message that names what was looked for.
 std::optional<GameLocation> LocateGame(const std::string& game, std::string& error);
 
-// Makes the game's working folder the current directory and gives the program name (engine
-// text) to play it under; nothing, with error set, when GAME names no game or its folder
-// cannot be entered.
+// Makes the game's working folder the current directory and gives the program name to play it
+// under, as the program's own name arrives (UTF-8); nothing, with error set, when GAME names no
+// game or its folder cannot be entered.
 std::optional<std::string> EnterGame(const std::string& game, std::string& error);
 
 }  // namespace velmora

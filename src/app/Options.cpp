@@ -38,6 +38,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--demo") {
+            options.demo = true;
+        } else if (argument == "--choose") {
+            options.choose = true;
+        } else if (argument == "--verbose") {
+            options.verbose = true;
         } else if (argument == "--client" || argument == "--screen") {
             const auto text = value();
             const auto size = text ? parseSize(*text) : std::nullopt;
@@ -71,10 +77,15 @@ std::string usageText(const std::string& programName) {
            "a scenario folder data_<name>, the folder holding one, or <name>.exe beside it.\n\n"
            "  --client WxH     show the window with a client area of exactly W x H pixels\n"
            "  --screen WxH     the screen size the game uses for fonts, outlines and backgrounds\n"
-           "  --headless       run without a display and with a silent audio output\n"
+           "  --headless       run without a display and with a silent audio output;\n"
+           "                   needs --script or --dump\n"
            "  --speak          read the game aloud (F2 switches it on and off while playing)\n"
            "  --script FILE    run the walkthrough steps of FILE, then close and exit\n"
            "  --dump FILE      write the inspection JSON to FILE ('-': standard output)\n"
+           "  --demo           play the demo game installed with the program\n"
+           "  --choose         without GAME, choose the game in a window: one of the last games\n"
+           "                   played, or any folder\n"
+           "  --verbose        say on standard error what the program falls back on\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
 }

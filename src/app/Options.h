@@ -19,9 +19,16 @@ struct Options {
     std::optional<std::string> game;  // a game named by its path instead of the program's name
     bool help = false;
     bool version = false;
+    // Plays the demo game installed with the program.
+    bool demo = false;
+    // Without a game named on the command line, asks the player for a game folder.
+    bool choose = false;
+    bool verbose = false;
 
     // Modal windows never wait for a person while a script or a dump is asked for.
     bool inspecting() const { return script.has_value() || dump.has_value(); }
+    // A headless run shows no one anything, so it must be asked for work that ends by itself.
+    bool hasHeadlessWork() const { return inspecting(); }
 };
 
 struct ParsedOptions {

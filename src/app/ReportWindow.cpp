@@ -1,8 +1,11 @@
 #include "app/ReportWindow.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 
+#include "platform/DisplayServer.h"
 #include "platform/Errors.h"
 #include "platform/QtSupport.h"
 #include "platform/QtWindow.h"
@@ -12,6 +15,9 @@ namespace {
 constexpr Color kAmber = 0x55C6F7;
 // The label's distance from the top: 24 pixels designed at 120 pixels per inch, shown at 96.
 constexpr int kLabelTop = 24 * 96 / 120;
+// How long the report waits for the window manager's frame, and how often it looks.
+constexpr int kFrameBoundMs = 1000;
+constexpr int kFramePollMs = 10;
 }  // namespace
 
 ReportLayout ReportLayoutFor(Size mainWindowOuter, int screenHeight) {
@@ -59,14 +65,37 @@ void ReportWindow::ReportMissingFile(const std::string& path, Severity severity)
     label_->adjustSize();
     label_->setFixedWidth(layout.label.width);
     label_->setFixedHeight(label_->heightForWidth(layout.label.width));
-    // Outer bounds are asked for: the frame, known once the window is shown, comes off the
-    // client area, and move() places the frame's corner.
     dialog_->show();
-    const QSize frame = dialog_->frameGeometry().size() - dialog_->size();
-    dialog_->resize(layout.window.width - frame.width(), layout.window.height - frame.height());
-    dialog_->move(layout.window.left, layout.window.top);
+    placeOnceFramed(layout.window);
     dialog_->exec();
     if (severity == Severity::Fatal) throw ProgramEnding{};
+}
+
+void ReportWindow::place(Rect outer) {
+    // Outer bounds are asked for: the frame comes off the client area, and move() places the
+    // frame's corner.
+    const QSize frame = dialog_->frameGeometry().size() - dialog_->size();
+    dialog_->resize(outer.width - frame.width(), outer.height - frame.height());
+    dialog_->move(outer.left, outer.top);
+}
+
+void ReportWindow::placeOnceFramed(Rect outer) {
+    place(outer);
+    if (!windowManagerDecides()) return;
+    // A window manager frames the report a moment after it is shown; until then its frame
+    // counts as nothing. The report is placed again once the frame is there.
+    auto* poll = new QTimer(dialog_.get());
+    poll->setInterval(kFramePollMs);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, dialog_.get(), [this, poll, waited, outer] {
+        const bool framed = dialog_->frameGeometry().size() != dialog_->size();
+        if (!framed && waited.elapsed() < kFrameBoundMs) return;
+        poll->stop();
+        poll->deleteLater();
+        place(outer);
+    });
+    poll->start();
 }
 
 void RecordingReporter::ReportMissingFile(const std::string& path, Severity severity) {

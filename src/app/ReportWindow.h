@@ -41,6 +41,11 @@ class ReportWindow : public Reporter {
     QLabel* label() const;
 
   private:
+    // Gives the report these outer bounds, frame included, now and again once a window
+    // manager has framed it.
+    void placeOnceFramed(Rect outer);
+    void place(Rect outer);
+
     QtMainWindow& mainWindow_;
     InspectionLog& log_;
     std::unique_ptr<QDialog> dialog_;

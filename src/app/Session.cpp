@@ -70,7 +70,12 @@ Session::~Session() {
 }
 
 void Session::FormCreate() {
-    media_ = createMediaSystem(window_.videoSurface());
+    NoticeSink notice;
+    if (options_.verbose)
+        notice = [name = ProgramFileName(programPath_)](const std::string& text) {
+            std::cerr << name << ": " << text << std::endl;
+        };
+    media_ = createMediaSystem(window_.videoSurface(), notice);
     game_->attachMedia(*media_);
 }
 

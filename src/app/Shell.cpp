@@ -28,10 +28,22 @@ void ComputeFolders(ShellState& shell, const std::string& currentDir,
         shell.StartDir + "data_" + ReplaceAll(".exe", "", shell.ExeBaseName) + PathSeparator;
 }
 
+std::string GameNamingHint(const ShellState& shell) {
+    if (shell.ExeBaseName != "velmora") return "";
+    return "velmora: there is no game folder data_velmora in " + cp1251ToUtf8(shell.StartDir) +
+           "\n"
+           "Name the game to play:  velmora path/to/data_game\n"
+           "or start the program through a link named after the game, beside its folder:\n"
+           "  ln -s $(command -v velmora) castle && ./castle    (plays the folder data_castle)\n"
+           "Choose a game in a window: velmora --choose    Play the demo game: velmora --demo\n";
+}
+
 void FormActivate(Game& game, const std::string& programPath) {
     // The program's name comes from the system in UTF-8; the scenario folder's name is engine text.
     ComputeFolders(game.shell, currentDirectory(), utf8ToCp1251(programPath));
     if (!directoryExists(game.shell.DataDir)) {
+        // Only standard error learns how to name a game; the report keeps its own words.
+        std::cerr << GameNamingHint(game.shell) << std::flush;
         game.reporter.ReportMissingFile(game.shell.DataDir, Severity::Fatal);
         return;
     }

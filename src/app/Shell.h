@@ -15,6 +15,10 @@ std::string ProgramFileName(const std::string& programPath);
 void ComputeFolders(ShellState& shell, const std::string& currentDir,
                     const std::string& programPath);
 
+// For the program started under its own name with no game beside it: how to name a game, for
+// standard error. Empty for any other program name, whose missing folder is the game's own fault.
+std::string GameNamingHint(const ShellState& shell);
+
 // The first activation: finds the scenario folder (a missing one is a fatal report), resets the
 // launch request and builds the main scene. Build errors end the build and are shown.
 void FormActivate(Game& game, const std::string& programPath);

@@ -1,6 +1,7 @@
 #include "platform/AudioMixer.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 
@@ -61,19 +62,36 @@ void AudioVoice::mixInto(float* out, std::size_t count) {
 }
 
 namespace {
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
 void fillDeviceBuffer(void* mixer, Uint8* stream, int length) {
     static_cast<AudioMixer*>(mixer)->mix(reinterpret_cast<float*>(stream),
                                          static_cast<std::size_t>(length) / sizeof(float));
 }
 }  // namespace
 
-AudioMixer::AudioMixer() {
+AudioMixer::AudioMixer(const NoticeSink& notice) {
     // SDL is used for its audio output only; the Qt event loop owns the process's signals, and
     // the program writes no log (SDL would announce, for one, that a test's disk driver runs).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    subsystemStarted_ = true;
+    // ALSA writes its own complaints to standard error when it finds no sound card.
+    snd_lib_error_set_handler(ignoreAlsaMessage);
+    if (openDevice()) return;
+
+    // No sound device: the game plays on through a silent output that takes the samples at the
+    // device's pace, so sounds and videos last as long as they would with a sound card.
+    const std::string reason = SDL_GetError();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool silentOutput = openDevice();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the next mixer tries the real device again
+    if (silentOutput && notice) notice("no sound device (" + reason + "); playing without sound");
+}
+
+bool AudioMixer::openDevice() {
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystemStarted_) return false;
 
     SDL_AudioSpec wanted{};
     wanted.freq = MixRate;
@@ -87,6 +105,7 @@ AudioMixer::AudioMixer() {
     SDL_AudioSpec obtained{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    return device_ != 0;
 }
 
 AudioMixer::~AudioMixer() {

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/Media.h"
+
 namespace velmora {
 
 inline constexpr int MixRate = 44100;
@@ -43,8 +45,9 @@ class AudioVoice {
 class AudioMixer {
   public:
     // Opens the default output device through SDL (driver chosen by SDL_AUDIODRIVER). When no
-    // device can be opened the mixer stays silent: it hands out no voices.
-    AudioMixer();
+    // device can be opened it opens SDL's silent driver instead and says so, in one line, to
+    // notice; when not even that opens, the mixer hands out no voices.
+    explicit AudioMixer(const NoticeSink& notice = nullptr);
     ~AudioMixer();
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
@@ -59,6 +62,8 @@ class AudioMixer {
     void mix(float* out, std::size_t count);
 
   private:
+    bool openDevice();
+
     std::uint32_t device_ = 0;
     bool subsystemStarted_ = false;
     std::mutex voicesMutex_;

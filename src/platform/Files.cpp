@@ -37,6 +37,7 @@ std::string describeErrno(int error) {
             return "I/O error " + std::to_string(error);
     }
 }
+
 std::int64_t nanoseconds(const timespec& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }

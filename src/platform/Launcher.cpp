@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/Encoding.h"
@@ -47,6 +48,15 @@ std::string folderOf(const std::string& enginePath) {
     return separator == std::string::npos ? "" : enginePath.substr(0, separator + 1);
 }
 
+// The program file behind a link such as /proc/self/exe, so that the next game shows under the
+// program's own name in process lists; the link itself where that file is gone (replaced by a
+// newer build while this game ran).
+std::string programFile(const std::string& executable) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(executable, ec);
+    return ec ? executable : file.string();
+}
+
 // Starts self under the name given as its program name, in folder; no shell, no waiting.
 std::string startSelf(const SelfProgram& self, const std::string& name, const std::string& folder) {
     std::vector<std::string> words{name};
@@ -71,8 +81,8 @@ std::string startSelf(const SelfProgram& self, const std::string& name, const st
     }
     environment.push_back(nullptr);
     pid_t process = 0;
-    const int error = posix_spawn(&process, self.executable.c_str(), &actions, &attributes,
-                                  argv.data(), environment.data());
+    const int error = posix_spawn(&process, programFile(self.executable).c_str(), &actions,
+                                  &attributes, argv.data(), environment.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? std::string() : std::strerror(error);

@@ -74,8 +74,10 @@ class SurfaceVideoPlayer : public VideoPlayer {
 
 class FfmpegSdlMediaSystem : public MediaSystem {
   public:
-    explicit FfmpegSdlMediaSystem(VideoSurface* surface)
-        : audio_(mixer_), video_(std::make_unique<SurfaceVideoPlayer>(mixer_, surface)) {}
+    FfmpegSdlMediaSystem(VideoSurface* surface, const NoticeSink& notice)
+        : mixer_(notice),
+          audio_(mixer_),
+          video_(std::make_unique<SurfaceVideoPlayer>(mixer_, surface)) {}
 
     ~FfmpegSdlMediaSystem() override {
         // The video goes first, while the device it plays its sound track on is still open.
@@ -93,9 +95,9 @@ class FfmpegSdlMediaSystem : public MediaSystem {
 
 }  // namespace
 
-std::unique_ptr<MediaSystem> createMediaSystem(VideoSurface* surface) {
+std::unique_ptr<MediaSystem> createMediaSystem(VideoSurface* surface, const NoticeSink& notice) {
     av_log_set_level(AV_LOG_QUIET);  // failures reach the player as media errors or silence
-    return std::make_unique<FfmpegSdlMediaSystem>(surface);
+    return std::make_unique<FfmpegSdlMediaSystem>(surface, notice);
 }
 
 }  // namespace velmora

@@ -4,7 +4,8 @@
 // and the video's sound track share (both are mixed). Paths are engine text (code page 1251).
 //
 // Playback runs on threads of the media system; every call here is made from the GUI thread and
-// returns promptly. Without an audio device everything works and stays silent.
+// returns promptly.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,8 +55,13 @@ class MediaSystem {
     virtual VideoPlayer& video() = 0;
 };
 
-// Opens the default audio output device (silently none when it cannot be opened). Frames of the
-// video go to surface, which must outlive the media system; null shows them nowhere.
-std::unique_ptr<MediaSystem> createMediaSystem(VideoSurface* surface);
+// Where the media system says what it falls back on; null says nothing.
+using NoticeSink = std::function<void(const std::string&)>;
+
+// Opens the default audio output device; without one, a silent output that plays at the same
+// pace, which notice hears about in one line. Frames of the video go to surface, which must
+// outlive the media system; null shows them nowhere.
+std::unique_ptr<MediaSystem> createMediaSystem(VideoSurface* surface,
+                                               const NoticeSink& notice = nullptr);
 
 }  // namespace velmora

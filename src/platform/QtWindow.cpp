@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/DisplayServer.h"
 #include "platform/Picture.h"
 #include "platform/PictureQt.h"
 #include "platform/QtAccessibility.h"
@@ -22,6 +24,11 @@
 
 namespace velmora {
 namespace {
+
+// How long the first build waits for the window manager to maximise the window, and how often
+// it looks.
+constexpr int kPlacementBoundMs = 2000;
+constexpr int kPlacementPollMs = 10;
 
 MouseButton toMouseButton(Qt::MouseButton button) {
     switch (button) {
@@ -275,10 +282,7 @@ class QtMainWindow::Form : public QWidget {
         QWidget::showEvent(event);
         if (owner_.activated_) return;
         owner_.activated_ = true;
-        // Start-up runs from the event loop once the window is on the screen, exactly once.
-        QTimer::singleShot(0, this, [this] {
-            if (owner_.onFirstActivation_) owner_.onFirstActivation_();
-        });
+        owner_.activateWhenPlaced();
     }
 
   private:
@@ -394,8 +398,47 @@ Size QtMainWindow::measureText(const Font& font, const std::string& text, int wr
     return {needed.width(), needed.height()};
 }
 
+void QtMainWindow::activateWhenPlaced() {
+    const auto activate = [this] {
+        if (onFirstActivation_) onFirstActivation_();
+    };
+    // A client size given on the command line is used as it is, and without a window manager
+    // the window keeps the area show() gave it: start-up runs at once, from the event loop.
+    if (geometry_.client || !windowManagerDecides()) {
+        QTimer::singleShot(0, form_.get(), activate);
+        return;
+    }
+    // Otherwise the scene waits for the client area the player will see: the window manager's
+    // maximised size, title bar and panels taken off. One that never maximises the window
+    // holds the game back no longer than the bound.
+    auto* poll = new QTimer(form_.get());
+    poll->setInterval(kPlacementPollMs);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, form_.get(), [this, poll, waited, activate] {
+        if (!maximisedByWindowManager(*form_) && waited.elapsed() < kPlacementBoundMs) return;
+        poll->stop();
+        poll->deleteLater();
+        activate();
+    });
+    poll->start();
+}
+
 void QtMainWindow::processMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    paintPending();
+}
+
+void QtMainWindow::paintPending() {
+    if (!dirty_.isNull()) {
+        form_->update(dirty_);
+        dirty_ = QRect();
+    }
+    // Paints every area waiting for a repaint (the window's and its fields' and lists') into
+    // the window now, then makes sure the display server has shown it.
+    QEvent paintNow(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(form_.get(), &paintNow);
+    syncWithDisplay();
 }
 
 void QtMainWindow::sleep(int milliseconds) {

@@ -37,7 +37,8 @@ class QtMainWindow : public MainWindow {
 
     // Called when the window is about to close (the player or close()).
     void setOnClose(std::function<void()> onClose);
-    // Called once, when the window is first shown and active.
+    // Called once, when the window is first shown and has its final client area (see
+    // activateWhenPlaced).
     void setOnFirstActivation(std::function<void()> onActivate);
 
     // Mouse input as the player gives it, in client coordinates: a list, a field or the video
@@ -61,6 +62,8 @@ class QtMainWindow : public MainWindow {
     Size clientSize() const override;
     Size screenSize() const override;
     Size measureText(const Font& font, const std::string& text, int wrapWidth) const override;
+    // Handles pending events, then paints what they and earlier changes left to repaint and
+    // waits until the screen shows it: a sleep that follows keeps the screen as it is now.
     void processMessages() override;
     void sleep(int milliseconds) override;
     void close() override;
@@ -75,6 +78,9 @@ class QtMainWindow : public MainWindow {
   private:
     class Form;
     friend class Form;
+    // Runs the first activation once the window manager has placed the window.
+    void activateWhenPlaced();
+    void paintPending();
     void syncNative(Control& control);
     // Sends a mouse event (a QEvent::Type) to the native child widget at the point, if any.
     bool forwardToNative(int type, int x, int y, MouseButton button);

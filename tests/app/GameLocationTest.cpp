@@ -43,6 +43,30 @@ TEST(GameLocation, FindsTheGameFromEachWayOfNamingIt) {
     }
 }
 
+// A folder copied from Windows may spell its scenario folder in any letter case; the game is
+// then played under the name as spelled, which finds the folder by the same letter-case rule.
+TEST(GameLocation, FindsAGameFolderMadeOnWindowsInAnyLetterCase) {
+    TempDir dir;
+    dir.makeDir("games/DATA_Quiz");
+    const std::string games = dir.path() + "games";
+    const struct {
+        std::string game;
+        std::string programName;
+    } cases[] = {
+        {games + "/DATA_Quiz", "Quiz"},
+        {games, "Quiz"},
+        {games + "/quiz.exe", "quiz"},
+        {games + "/QUIZ.EXE", "QUIZ"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto location = LocateGame(c.game, error);
+        ASSERT_TRUE(location) << c.game << ": " << error;
+        EXPECT_EQ(location->workingDir, games) << c.game;
+        EXPECT_EQ(location->programName, c.programName) << c.game;
+    }
+}
+
 TEST(GameLocation, ARelativePathIsTakenFromTheCurrentDirectory) {
     TempDir dir;
     dir.makeDir("data_quiz");

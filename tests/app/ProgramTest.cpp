@@ -7,7 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "support/Fixtures.h"
 #include "support/ProgramRun.h"
@@ -17,6 +21,16 @@ namespace {
 using testing::ProgramRun;
 using testing::runProgram;
 using testing::TempDir;
+
+// Changes to the program's environment: a variable and its value, or no value to remove it.
+using EnvironmentChanges = std::vector<std::pair<QString, std::optional<QString>>>;
+
+QProcessEnvironment environmentWith(const EnvironmentChanges& changes) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : changes)
+        value ? environment.insert(name, *value) : environment.remove(name);
+    return environment;
+}
 
 const QStringList kDumpArgs{"--headless", "--client", "640x480", "--dump", "-"};
 
@@ -181,6 +195,48 @@ TEST(Program, MouseStepsOnHiddenControlsAndTypingIntoNonFieldsAreScriptErrors) {
     }
 }
 
+TEST(Program, StartedUnderItsOwnNameWithoutAGameSaysOnStandardErrorHowToNameOne) {
+    struct Case {
+        const char* name;
+        bool hint;
+    };
+    for (const Case c : {Case{"velmora", true}, Case{"castle", false}}) {
+        TempDir dir;
+        const ProgramRun run = runProgram(dir, c.name, dir.path(), kDumpArgs);
+        EXPECT_EQ(run.exitCode, 0);
+        ASSERT_EQ(run.dump["reports"].toArray().size(), 1) << c.name;
+        // The report keeps its words; only standard error tells what to do.
+        EXPECT_EQ(run.dump["reports"][0].toString().toStdString(),
+                  "Can't find file  " + dir.path() + "data_" + c.name + "/");
+        const bool hinted = run.errors.find("velmora path/to/data_game") != std::string::npos &&
+                            run.errors.find("ln -s") != std::string::npos &&
+                            run.errors.find("data_velmora in " + dir.path()) != std::string::npos;
+        EXPECT_EQ(hinted, c.hint) << c.name << ": " << run.errors;
+    }
+}
+
+TEST(Program, TheDemoOptionPlaysTheDemoBesideTheProgramToItsVictory) {
+    TempDir dir;
+    dir.write("steps.txt", "type TW0 keyboard\nclick Nazhimalka1\n");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(dir.path() + "data"));
+    process.setProcessEnvironment(environment);
+    // Started from a folder with no game: the demo is found beside the program, not here.
+    process.setWorkingDirectory(QString::fromStdString(dir.path()));
+    process.start(VELMORA_BINARY,
+                  {"--demo", "--headless", "--client", "1024x740", "--script",
+                   QString::fromStdString(dir.path() + "steps.txt"), "--dump", "-"});
+    process.waitForFinished(30000);
+    const QJsonObject dump = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(dump["reports"].toArray().isEmpty());
+    EXPECT_TRUE(dump["outcome"]["victory"].toBool());
+    QFile mark(QString::fromStdString(dir.path() + "data/velmora/mark for demo.txt"));
+    ASSERT_TRUE(mark.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mark.readAll().trimmed(), "5");
+}
+
 TEST(Program, PlaysAGameNamedByItsPathAndWritesTheMarkBesideIt) {
     TempDir dir;
     dir.makeDir("games");
@@ -206,6 +262,22 @@ TEST(Program, PlaysAGameNamedByItsPathAndWritesTheMarkBesideIt) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "elsewhere/mark for castle.txt"));
 }
 
+TEST(Program, AGameNamedInCyrillicByItsPathFindsItsFolderAndItsMark) {
+    TempDir dir;
+    dir.makeDir("data_кот");  // names on disk are UTF-8
+    dir.writePicture("data_кот/go.bmp", 40, 20, 0x00FF00);
+    dir.writeLines("data_кот/allbuttons.txt",
+                   {"*button1*name*go.bmp#", "*button1*click*#victory^"});
+    dir.write("win.txt", "click Nazhimalka1\n");
+    const ProgramRun run =
+        runProgram(dir, "velmora", dir.path(),
+                   {"--headless", "--script", QString::fromStdString(dir.path() + "win.txt"),
+                    "--dump", "-", QString::fromUtf8("data_кот")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(run.dump["reports"].toArray().isEmpty()) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "mark for кот.txt"));
+}
+
 TEST(Program, ANamedGameThatIsNoGameEndsWithOne) {
     TempDir dir;
     const ProgramRun run = runProgram(dir, "velmora", dir.path(), {"--headless", "nowhere"});
@@ -218,6 +290,65 @@ TEST(Program, RejectsAnUnknownOption) {
     const ProgramRun run = runProgram(dir, "quiz", dir.path(), {"--frobnicate"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("unknown option --frobnicate"), std::string::npos);
+}
+
+TEST(Program, WithoutADisplaySaysSoAndEndsWithOne) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    const EnvironmentChanges noDisplay{{"QT_QPA_PLATFORM", std::nullopt},
+                                       {"DISPLAY", std::nullopt},
+                                       {"WAYLAND_DISPLAY", std::nullopt}};
+    struct Case {
+        const char* what;
+        EnvironmentChanges changes;
+    };
+    const std::vector<Case> cases = {
+        {"no display named", noDisplay},
+        {"no X server at the display named",
+         {{"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", ":4711"}}},
+        {"the X platform asked for by name",
+         {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", std::nullopt}}},
+        {"no compositor at the Wayland display named",
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "/nonexistent/wayland-9"}}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(dir, "quiz", dir.path(), {}, environmentWith(c.changes));
+        EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.errors;
+        EXPECT_EQ(run.errors, "quiz: no display found; set DISPLAY or use --headless\n") << c.what;
+    }
+}
+
+TEST(Program, HeadlessWithNothingToDoIsRefusedWithTheUsage) {
+    TempDir dir;
+    dir.makeDir("elsewhere");  // no scenario folder: nothing may wait for an invisible report
+    for (const QStringList& arguments :
+         {QStringList{"--headless"}, QStringList{"--headless", "--client", "640x480"}}) {
+        const ProgramRun run = runProgram(dir, "quiz", dir.path() + "elsewhere", arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_NE(run.errors.find("--headless needs --script or --dump"), std::string::npos)
+            << run.errors;
+        EXPECT_NE(run.errors.find("Usage: quiz"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(Program, WithoutASoundDevicePlaysQuietlyAndSaysSoOnlyWhenVerbose) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    // A window on Qt's offscreen platform without --headless, so the real sound device is tried.
+    const EnvironmentChanges noSoundCard{
+        {"QT_QPA_PLATFORM", "offscreen"}, {"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "hw:99"}};
+    const ProgramRun quiet =
+        runProgram(dir, "quiz", dir.path(), {"--client", "320x200", "--dump", "-"},
+                   environmentWith(noSoundCard));
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.errors, "");
+
+    const ProgramRun verbose =
+        runProgram(dir, "quiz", dir.path(), {"--verbose", "--client", "320x200", "--dump", "-"},
+                   environmentWith(noSoundCard));
+    EXPECT_EQ(verbose.exitCode, 0);
+    EXPECT_EQ(std::count(verbose.errors.begin(), verbose.errors.end(), '\n'), 1) << verbose.errors;
+    EXPECT_NE(verbose.errors.find("quiz: no sound device"), std::string::npos) << verbose.errors;
 }
 
 }  // namespace

@@ -106,12 +106,16 @@ void writePoem(const TempDir& dir) {
               "*button1*click*#lost^\n");
 }
 
+// Played by its path from another folder: the game runs in the folder that holds it, and its
+// mark is written there.
 TEST(WindowsGames, AScenarioSavedAsUtf8ReadsAsCodePage1251) {
     TempDir dir;
     writePoem(dir);
-    const ProgramRun run =
-        runProgram(dir, "poem", dir.path(),
-                   walkthrough(dir, "dump " + dir.path() + "scene.json\nclick Nazhimalka1\n"));
+    dir.makeDir("elsewhere");
+    QStringList arguments =
+        walkthrough(dir, "dump " + dir.path() + "scene.json\nclick Nazhimalka1\n");
+    arguments << "../data_poem";
+    const ProgramRun run = runProgram(dir, "velmora", dir.path() + "elsewhere", arguments);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const QJsonObject scene = readDump(dir.path() + "scene.json");
     EXPECT_TRUE(scene["reports"].toArray().isEmpty());
@@ -120,6 +124,7 @@ TEST(WindowsGames, AScenarioSavedAsUtf8ReadsAsCodePage1251) {
     EXPECT_NE(run.errors.find("allbacktexts.txt: 1 character"), std::string::npos) << run.errors;
     EXPECT_FALSE(run.dump["outcome"]["victory"].toBool());
     EXPECT_EQ(readBytes(dir.path() + "mark for poem.txt"), "2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "elsewhere/mark for poem.txt"));
 }
 
 // The first game of a chain ends by starting the second game's Windows program, which is not

@@ -427,26 +427,40 @@ TEST(VideoSoundTest, VideoSoundTrackIsMixedWithTheSound) {
 
 // ---- Without a sound device ----
 
-TEST(NoAudioDeviceTest, EverythingPlaysSilently) {
+TEST(NoAudioDeviceTest, EverythingPlaysSilentlyAtTheDevicesPace) {
     TempDir dir;
     testing::writeWav(dir.file("sound.wav"), level(0.5, 0.2));
     testing::writeMedia(dir.file("clip.avi"), testing::solidColours(64, 48, 10, {Red}),
                         SoundTrack{0.4, 440.0, 0.3});
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
     VideoSurface surface;
-    auto media = createMediaSystem(&surface);
+    std::vector<std::string> notices;
+    auto media =
+        createMediaSystem(&surface, [&](const std::string& notice) { notices.push_back(notice); });
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("no sound device"), std::string::npos) << notices[0];
 
+    // The silent output takes the samples as a sound card would: the sound lasts its length.
     media->audio().play(dir.file("sound.wav"));
-    EXPECT_FALSE(media->audio().playing());
+    EXPECT_TRUE(media->audio().playing());
+    EXPECT_TRUE(waitFor([&] { return !media->audio().playing(); }));
 
     EXPECT_EQ(media->video().open(dir.file("sound.wav")), (Size{0, 0}));
     media->video().run();
-    EXPECT_FALSE(media->video().playing()) << "a sound-only file has nothing to play";
+    EXPECT_TRUE(waitFor([&] { return !media->video().playing(); }));
 
     EXPECT_EQ(media->video().open(dir.file("clip.avi")), (Size{64, 48}));
     media->video().run();
     EXPECT_TRUE(waitFor([&] { return looksLike(surface.currentFrame(), Red); }));
     EXPECT_TRUE(waitFor([&] { return !media->video().playing(); }));
+}
+
+TEST(NoAudioDeviceTest, AlsaFindingNoCardSaysNothingOnStandardError) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnvironment device("AUDIODEV", "hw:99");  // no machine has a 100th sound card
+    ::testing::internal::CaptureStderr();
+    { auto media = createMediaSystem(nullptr); }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(MediaSystemTest, ClosesWhilePlaying) {

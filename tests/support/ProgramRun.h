@@ -33,11 +33,12 @@ inline ProgramRun runProgramFile(
 }
 
 // Starts the program under the name `as` (a link in dir) from the working folder `cwd`.
-inline ProgramRun runProgram(const TempDir& dir, const std::string& as, const std::string& cwd,
-                             const QStringList& arguments) {
+inline ProgramRun runProgram(
+    const TempDir& dir, const std::string& as, const std::string& cwd, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     const std::string link = dir.path() + as;
     if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
-    return runProgramFile(link, cwd, arguments);
+    return runProgramFile(link, cwd, arguments, environment);
 }
 
 }  // namespace velmora::testing

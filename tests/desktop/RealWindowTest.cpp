@@ -1,0 +1,258 @@
+// The program in a real window under an X server with a window manager: the scene is laid out on
+// the client area the player sees, a pause shows what the click changed, real clicks and key
+// presses reach the game, and the report of a missing folder stands in the middle of the screen.
+// These prove that the real window behaves as the offscreen one that the other tests use.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <filesystem>
+#include <iostream>
+
+#include "desktop/Desktop.h"
+#include "support/Fixtures.h"
+
+namespace velmora {
+namespace {
+using namespace std::chrono_literals;
+using testing::Desktop;
+using testing::TempDir;
+using testing::waitUntil;
+
+// Colours of the generated pictures, as the scenario writes them (0x00BBGGRR) and on the screen.
+constexpr Color kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00, kDarkGreen = 0x008000,
+                kWhite = 0xFFFFFF, kYellow = 0x00FFFF;
+QRgb onScreen(Color color) {
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+bool shows(const QImage& screen, QPoint at, Color color) {
+    return screen.rect().contains(at) &&
+           (screen.pixel(at) & 0xFFFFFF) == (onScreen(color) & 0xFFFFFF);
+}
+
+// The program started as a player starts it, as "quiz" in the folder dir, on the test display.
+class Game {
+  public:
+    Game(const TempDir& dir, const std::string& display, QStringList arguments = {}) {
+        const std::string link = dir.path() + "quiz";
+        if (!std::filesystem::exists(link)) std::filesystem::create_symlink(VELMORA_BINARY, link);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("DISPLAY", QString::fromStdString(display));
+        environment.insert("SDL_AUDIODRIVER", "dummy");
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(QString::fromStdString(dir.path()));
+        process_.start(QString::fromStdString(link), arguments);
+        process_.waitForStarted();
+    }
+    ~Game() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+    qint64 pid() const { return process_.processId(); }
+    // The exit code once the program has ended within the bound; -1 while it still runs.
+    int exitCode(int boundMs = 10000) {
+        if (!process_.waitForFinished(boundMs)) return -1;
+        return process_.exitCode();
+    }
+    std::string errors() { return process_.readAllStandardError().toStdString(); }
+
+  private:
+    QProcess process_;
+};
+
+class RealWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto display = testing::testDisplay();
+        if (!display)
+            GTEST_SKIP() << "no X server for real-window tests: run them through scripts/test";
+        desktop_ = std::make_unique<Desktop>(*display);
+        if (!desktop_->connected())
+            GTEST_SKIP() << "the X server " << *display << " does not answer";
+    }
+
+    // Waits for the main window of game and the first picture of its scene: the build is done.
+    QRect sceneShown(Game& game, QPoint clientPoint, Color color) {
+        const auto window = desktop_->waitForWindow(game.pid(), "VELMORA");
+        if (!window) return {};
+        QRect client;
+        const bool shown = waitUntil([&] {
+            client = desktop_->clientArea(*window);
+            return shows(desktop_->grabScreen(), client.topLeft() + clientPoint, color);
+        });
+        return shown ? client : QRect();
+    }
+
+    std::unique_ptr<Desktop> desktop_;
+};
+
+// Frame strips 20 pixels thick (red along the top and bottom, blue along the sides) and 40 x 40
+// green corners at the bottom: the bottom row of the window shows whether the scene was laid out
+// for the window's real client area.
+void writeFramedScene(const TempDir& dir) {
+    dir.makeDir("data_quiz");
+    dir.writeLines("data_quiz/allbackpictures.txt", {"*screencolor*clWhite#"});
+    dir.writePicture("data_quiz/ramkahor.bmp", 100, 20, kRed);
+    dir.writePicture("data_quiz/ramkavert.bmp", 20, 100, kBlue);
+    dir.writePicture("data_quiz/cornerbottomleft.bmp", 40, 40, kGreen);
+    dir.writePicture("data_quiz/cornerbottomright.bmp", 40, 40, kGreen);
+}
+
+TEST_F(RealWindow, TheSceneIsLaidOutOnTheClientAreaThePlayerSees) {
+    TempDir dir;
+    writeFramedScene(dir);
+    // The dump tells the client area the scene was built on; the wait keeps the window open.
+    dir.write("steps.txt", "dump " + dir.path() + "scene.json\nwait 60000\n");
+    Game game(dir, desktop_->display(),
+              {"--script", QString::fromStdString(dir.file("steps.txt"))});
+
+    QJsonObject dump;
+    ASSERT_TRUE(waitUntil([&] {
+        QFile file(QString::fromStdString(dir.file("scene.json")));
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        dump = QJsonDocument::fromJson(file.readAll()).object();
+        return !dump.isEmpty();
+    })) << game.errors();
+    const auto window = desktop_->waitForWindow(game.pid(), "VELMORA");
+    ASSERT_TRUE(window);
+    const QRect client = desktop_->clientArea(*window);
+    ASSERT_LT(client.height(), desktop_->screenSize().height())
+        << "the window manager gives the maximised window a title bar";
+    EXPECT_EQ(dump["client"].toArray(), (QJsonArray{client.width(), client.height()}));
+
+    // The whole bottom strip and both bottom corners are on the screen.
+    const int bottom = client.bottom();
+    const int middle = client.center().x();
+    const struct {
+        QPoint at;
+        Color color;
+        const char* what;
+    } probes[] = {
+        {{middle, bottom}, kRed, "the bottom strip's last row"},
+        {{middle, bottom - 19}, kRed, "the bottom strip's first row"},
+        {{middle, bottom - 20}, kWhite, "the screen colour above the strip"},
+        {{client.left() + 5, bottom}, kGreen, "the bottom left corner's last row"},
+        {{client.left() + 5, bottom - 39}, kGreen, "the bottom left corner's first row"},
+        {{client.left() + 5, bottom - 40}, kBlue, "the left strip above the corner"},
+        {{client.right() - 5, bottom - 39}, kGreen, "the bottom right corner's first row"},
+        {{client.right() - 5, bottom - 40}, kBlue, "the right strip above the corner"},
+    };
+    QImage screen;
+    const bool whole = waitUntil(
+        [&] {
+            screen = desktop_->grabScreen();
+            for (const auto& probe : probes)
+                if (!shows(screen, probe.at, probe.color)) return false;
+            return true;
+        },
+        5s);
+    for (const auto& probe : probes)
+        EXPECT_TRUE(shows(screen, probe.at, probe.color))
+            << probe.what << " at " << probe.at.x() << "," << probe.at.y() << " shows "
+            << QColor(screen.pixel(probe.at)).name().toStdString();
+    EXPECT_TRUE(whole);
+}
+
+// A button at 100, 100 (green, dark green while pressed) and a star at 300, 100 that starts
+// hidden; the button's script is given. The victory screen is purple.
+void writeButtonScene(const TempDir& dir, const std::vector<std::string>& clickLines) {
+    dir.makeDir("data_quiz");
+    dir.writePicture("data_quiz/up.bmp", 80, 40, kGreen);
+    dir.writePicture("data_quiz/down.bmp", 80, 40, kDarkGreen);
+    dir.writePicture("data_quiz/star.bmp", 30, 30, kYellow);
+    dir.writeLines(
+        "data_quiz/allbackpictures.txt",
+        {"*screencolor*clWhite#", "*picture1*name*star.bmp#", "*picture1*leftinpixels*300#",
+         "*picture1*topinpixels*100#", "*picture1visible*no# "});
+    std::vector<std::string> buttons{"*button1*name*up.bmp#", "*button1*pressedname*down.bmp#",
+                                     "*button1*leftinpixels*100#", "*button1*topinpixels*100#"};
+    buttons.insert(buttons.end(), clickLines.begin(), clickLines.end());
+    dir.writeLines("data_quiz/allbuttons.txt", buttons);
+    dir.writeLines("data_quiz/victorypictures.txt", {"*screencolor*clPurple#"});
+}
+
+constexpr QPoint kButton{140, 120};  // the button's centre in the client area
+constexpr QPoint kStar{315, 115};
+constexpr Color kPurple = 0x800080;
+
+TEST_F(RealWindow, APauseShowsThePressedButtonAndWhatTheClickChangedBeforeIt) {
+    TempDir dir;
+    // One second's pause between showing the star and the victory screen.
+    writeButtonScene(dir, {"*button1*click*picture1#visible^", "*button1*click*#pause 10^",
+                           "*button1*click*#victory^"});
+    Game game(dir, desktop_->display());
+    const QRect client = sceneShown(game, kButton, kGreen);
+    ASSERT_TRUE(client.isValid()) << game.errors();
+
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(desktop_->clickAt(client.topLeft() + kButton));
+    // Screenshots one after another until the victory screen: the ones taken during the pause
+    // show the pressed picture and the star.
+    std::optional<std::chrono::milliseconds> seenAfter;
+    const bool victory = waitUntil([&] {
+        const QImage screen = desktop_->grabScreen();
+        if (!seenAfter && shows(screen, client.topLeft() + kButton, kDarkGreen) &&
+            shows(screen, client.topLeft() + kStar, kYellow))
+            seenAfter = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - clicked);
+        return shows(screen, client.topLeft() + QPoint(5, 5), kPurple);
+    });
+    EXPECT_TRUE(victory) << "the real click runs the button's script to its end";
+    ASSERT_TRUE(seenAfter)
+        << "no screenshot during the pause showed the pressed button and the star";
+    std::cout << "pressed button and star on the screen " << seenAfter->count()
+              << " ms after the click (the pause lasts 1000 ms)" << std::endl;
+}
+
+TEST_F(RealWindow, KeysTypedIntoAFieldAreTheAnswerARealClickChecks) {
+    TempDir dir;
+    writeButtonScene(dir, {"*button1*click*textwindow1#checktext^picture1&visible+=~"});
+    dir.writeLines("data_quiz/alltextwindows.txt",
+                   {"*textwindow1*leftinpixels*100#", "*textwindow1*topinpixels*200#",
+                    "*textwindow1*widthinpixels*200#", "*textwindow1*rightanswer*cat#"});
+    Game game(dir, desktop_->display());
+    const QRect client = sceneShown(game, kButton, kGreen);
+    ASSERT_TRUE(client.isValid()) << game.errors();
+
+    ASSERT_TRUE(desktop_->clickAt(client.topLeft() + QPoint(120, 205)));  // into the field
+    ASSERT_TRUE(desktop_->typeText("cat"));
+    ASSERT_TRUE(desktop_->clickAt(client.topLeft() + kButton));
+    EXPECT_TRUE(waitUntil([&] {
+        return shows(desktop_->grabScreen(), client.topLeft() + kStar, kYellow);
+    })) << "the typed answer was checked as right and the star shown";
+}
+
+TEST_F(RealWindow, TheReportOfAMissingFolderStandsInTheMiddleOfTheScreen) {
+    TempDir dir;  // no data_quiz in it
+    Game game(dir, desktop_->display());
+    const auto report = desktop_->waitForWindow(game.pid(), "ERROR");
+    ASSERT_TRUE(report) << game.errors();
+
+    // The report and its frame take the middle quarter of the maximised main window, which
+    // fills the screen.
+    const QSize screen = desktop_->screenSize();
+    QRect outer;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            outer = desktop_->frameArea(*report);
+            return outer == QRect(QPoint(screen.width() / 4, screen.height() / 4), screen / 2);
+        },
+        5s))
+        << "the report's frame is at " << outer.x() << "," << outer.y() << " " << outer.width()
+        << "x" << outer.height();
+
+    // Closing it, as the player does with the window manager's key, ends the program.
+    ASSERT_TRUE(desktop_->pressKey("alt+F4"));
+    EXPECT_EQ(game.exitCode(), 0) << game.errors();
+}
+
+}  // namespace
+}  // namespace velmora
