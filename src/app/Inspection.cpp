@@ -228,7 +228,9 @@ QJsonObject smallInspectionFields(Game& game, const QtMainWindow& window,
                                {"file", text(game.shell.LaunchFileName)},
                                {"dir", text(game.shell.LaunchDir)}}},
         {"outcome",
-         QJsonObject{{"shown", game.outcomeShown}, {"victory", game.shell.OutcomeIsVictory}}}};
+         QJsonObject{{"shown", game.outcomeShown}, {"victory", game.shell.OutcomeIsVictory}}},
+        {"focus", window.focused() ? QJsonValue(text(window.focused()->name())) : QJsonValue()},
+        {"speech", QJsonObject{{"on", game.readingAloud}, {"said", stringsValue(game.spokenLog)}}}};
 }
 
 }  // namespace

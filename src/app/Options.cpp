@@ -47,6 +47,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         };
         if (argument == "--headless") {
             options.headless = true;
+        } else if (argument == "--speak") {
+            options.speak = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--version") {
@@ -132,6 +134,7 @@ std::string usageText(const std::string& programName) {
            "  --screen WxH     the screen size the game uses for fonts, outlines and backgrounds\n"
            "  --headless       run without a display and with a silent audio output;\n"
            "                   needs --script or --dump\n"
+           "  --speak          read the game aloud (F2 switches it on and off while playing)\n"
            "  --script FILE    run the walkthrough steps of FILE, then close and exit\n"
            "  --dump FILE      write the inspection JSON to FILE ('-': standard output)\n"
            "  --check          check the game's scenario files and every file they name, without\n"

@@ -13,6 +13,7 @@ struct Options {
     std::optional<Size> client;
     std::optional<Size> screen;
     bool headless = false;
+    bool speak = false;  // read the game aloud from the start
     std::optional<std::string> script;
     std::optional<std::string> dump;
     // Rebuilds the game from scratch when a file of its folder changes, and on F5.
@@ -42,7 +43,7 @@ struct Options {
         return script.has_value() || dump.has_value() || test || preview.has_value();
     }
     // A headless run shows no one anything, so it must be asked for work that ends by itself.
-    bool hasHeadlessWork() const { return inspecting() || test || preview.has_value(); }
+    bool hasHeadlessWork() const { return inspecting(); }
 };
 
 struct ParsedOptions {

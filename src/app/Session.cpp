@@ -8,8 +8,10 @@
 #include <iostream>
 
 #include "app/Inspection.h"
+#include "app/Keyboard.h"
 #include "app/Shell.h"
 #include "app/Walkthrough.h"
+#include "interaction/ReadAloud.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/QtSupport.h"
@@ -43,6 +45,8 @@ SelfProgram nextGameProgram(const Options& options) {
         self.arguments.insert(self.arguments.end(), {"--client", sizeText(*options.client)});
     if (options.screen)
         self.arguments.insert(self.arguments.end(), {"--screen", sizeText(*options.screen)});
+    // A player who needs the game read aloud needs the next one read aloud too.
+    if (options.speak) self.arguments.push_back("--speak");
     if (options.headless) self.droppedVariables = {"QT_QPA_PLATFORM", "SDL_AUDIODRIVER"};
     return self;
 }
@@ -68,6 +72,12 @@ Session::Session(Options options, std::string programPath,
         RecordErrorPlace(message);
         if (!inspecting) QMessageBox::critical(window_.widget(), "Error", toQString(message));
     });
+    connectGame();
+    window_.setOnKey([this](Key key) {
+        if (key == Key::F2) setReadingAloud(!game_->readingAloud);
+    });
+    // Switched on before the build, so the scene is read as soon as it stands.
+    if (options_.speak) setReadingAloud(true);
     window_.setOnFirstActivation([this] { activate(); });
     window_.setOnClose([this] { FormClose(*game_); });
     if (options_.watch) {
@@ -100,6 +110,24 @@ void Session::FormCreate() {
         };
     media_ = createMediaSystem(window_.videoSurface(), notice);
     game_->attachMedia(*media_);
+}
+
+// The keyboard's and the reader's hooks into the game; a reload makes a new game.
+void Session::connectGame() {
+    ConnectKeyboard(*game_, window_);
+    if (speech_) game_->attachSpeech(*speech_);
+}
+
+void Session::setReadingAloud(bool on) {
+    if (on && !speech_) {
+        speech_ = createSystemSpeech();
+        game_->attachSpeech(*speech_);
+        // Said once; the game goes on silently, and F2 still switches the reading on and off.
+        if (!speech_->available())
+            std::cerr << "No speech engine is available: the game goes on without reading aloud."
+                      << std::endl;
+    }
+    SetReadingAloud(*game_, on);
 }
 
 void Session::FormDestroy() {
@@ -164,6 +192,7 @@ void Session::reload() {
     ++reloads_;
     // Everything of the old game goes, as when the program ends: media, controls, colour,
     // and what was reported. The result file is left as it is.
+    const bool readingAloud = game_->readingAloud;
     FormDestroy();
     game_.reset();
     window_.destroyAllExcept([](const Control&) { return false; });
@@ -171,6 +200,8 @@ void Session::reload() {
     log_ = InspectionLog{};
     game_ = std::make_unique<Game>(window_, *reporter_, *launcher_);
     FormCreate();
+    connectGame();
+    if (readingAloud) SetReadingAloud(*game_, true);
     try {
         buildScene();
     } catch (const ProgramEnding&) {

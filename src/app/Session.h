@@ -11,6 +11,7 @@
 #include "platform/Launcher.h"
 #include "platform/Media.h"
 #include "platform/QtWindow.h"
+#include "platform/Speech.h"
 #include "scene/Game.h"
 
 namespace velmora {
@@ -50,6 +51,9 @@ class Session {
     bool canReloadNow() const;
     void tryReload();
     void reload();
+    void connectGame();
+    // Reading aloud on or off (F2); the speech service starts the first time it is needed.
+    void setReadingAloud(bool on);
 
     Options options_;
     std::string programPath_;
@@ -59,6 +63,7 @@ class Session {
     std::unique_ptr<ProgramLauncher> launcher_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<MediaSystem> media_;
+    std::unique_ptr<SpeechOutput> speech_;
     bool ending_ = false;
 
     std::unique_ptr<GameWatcher> watcher_;

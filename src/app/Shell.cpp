@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "interaction/ReadAloud.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -49,6 +50,8 @@ void FormActivate(Game& game, const std::string& programPath) {
     game.shell.LaunchOnClose = false;
     game.shell.LaunchFileName.clear();
     game.window.runHandler([&] { BuildMainScene(game); });
+    // What was built is read, also when an error stopped the build part way.
+    ReadScene(game);
 }
 
 void FormClose(Game& game) {

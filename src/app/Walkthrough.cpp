@@ -54,6 +54,7 @@ class ScriptRunner {
         if (verb == "press" || verb == "release" || verb == "click" || verb == "dblclick")
             return mouseStep(verb, words, error);
         if (verb == "type") return typeStep(words, error);
+        if (verb == "key") return keyStep(words, error);
         if (verb == "wait") {
             int milliseconds = 0;
             if (!(words >> milliseconds)) {
@@ -181,6 +182,21 @@ class ScriptRunner {
         return true;
     }
 
+    bool keyStep(std::istringstream& words, std::string& error) {
+        std::string name, extra;
+        words >> name;
+        const std::optional<Key> key = KeyNamed(name);
+        if (!key || (words >> extra)) {
+            error =
+                "key needs one of Tab, Shift+Tab, Enter, Space, Escape, Left, Right, Up, "
+                "Down, F2";
+            return true;
+        }
+        window_.keyPress(*key);
+        window_.processMessages();
+        return true;
+    }
+
     void keepProcessing(int milliseconds) {
         QEventLoop loop;
         QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
@@ -195,6 +211,28 @@ class ScriptRunner {
 };
 
 }  // namespace
+
+std::optional<Key> KeyNamed(const std::string& name) {
+    static const std::pair<const char*, Key> names[] = {{"tab", Key::Tab},
+                                                        {"shift+tab", Key::BackTab},
+                                                        {"backtab", Key::BackTab},
+                                                        {"enter", Key::Enter},
+                                                        {"return", Key::Enter},
+                                                        {"space", Key::Space},
+                                                        {"escape", Key::Escape},
+                                                        {"esc", Key::Escape},
+                                                        {"left", Key::Left},
+                                                        {"right", Key::Right},
+                                                        {"up", Key::Up},
+                                                        {"down", Key::Down},
+                                                        {"f2", Key::F2}};
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const auto& [word, key] : names)
+        if (lower == word) return key;
+    return std::nullopt;
+}
 
 ScriptResult RunScript(const std::string& path, const ScriptTarget& target) {
     return ScriptRunner(target).run(path);

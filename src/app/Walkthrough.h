@@ -1,15 +1,17 @@
 #pragma once
 // The walkthrough script of the command-line interface: steps that drive the built scene as a
-// player would (press, release, click, type, wait), read it back (dump, screenshot) and say
-// what it must show (expect).
+// player would (press, release, click, type, key, wait), read it back (dump, screenshot) and
+// say what it must show (expect).
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/QtWindow.h"
 
 namespace velmora {
 
 class Game;
-class QtMainWindow;
 struct InspectionLog;
 
 struct ScriptResult {
@@ -31,6 +33,10 @@ struct ScriptTarget {
     // happen only in between.
     std::function<void(bool)> waiting = [](bool) {};
 };
+
+// The key a `key` step names, in any letter case: Tab, Shift+Tab, Enter, Space, Escape, Left,
+// Right, Up, Down, F2.
+std::optional<Key> KeyNamed(const std::string& name);
 
 // Runs the steps of the script file against the built scene. A step naming no control, a
 // hidden control for a mouse step or a control that is no text field for "type" ends the

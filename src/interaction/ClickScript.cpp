@@ -52,7 +52,27 @@ void runGroup(Game& game, const std::string& file, const std::string& key) {
     }
 }
 
+bool ChecksField(Game& game, ImageControl& button, const EditControl& field) {
+    const std::string file = ButtonRecordsFile(game, button.name());
+    const std::string clickKey = "*button" + ButtonNumberText(button.name()) + "*click*";
+    const int count = CountLinesNoCase(file, clickKey);
+    for (int i = 1; i <= count; ++i) {
+        const std::string line = FindNthLineNoCase(file, clickKey, i);
+        if (LowerAscii(linePart(line, "#", "^")) != "checktext") continue;
+        if (ResolveElementRef(game, line, clickKey, "#").element.get() == &field) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+ImageControl* ButtonCheckingField(Game& game, const EditControl& field) {
+    for (const Handle<ImageControl>& slot : game.collections.Buttons) {
+        ImageControl* button = slot.get();
+        if (button && button->visible() && ChecksField(game, *button, field)) return button;
+    }
+    return nullptr;
+}
 
 void AllButtonsClick(Game& game, ImageControl& button) {
     game.ClickedControl = game.window.handle(button);

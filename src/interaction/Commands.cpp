@@ -7,6 +7,7 @@
 
 #include "interaction/AnswerCheck.h"
 #include "interaction/MediaPlayback.h"
+#include "interaction/ReadAloud.h"
 #include "outcome/OutcomeScreen.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -50,8 +51,11 @@ void setVisibility(Game& game, const ElementRef& ref, bool visible) {
         visible ? PlayVideo(game) : StopVideo(game);
         return;
     }
-    if (Control* element = ref.element.get()) element->setVisible(visible);
+    Control* element = ref.element.get();
+    const bool appears = visible && element && !element->visible();
+    if (element) element->setVisible(visible);
     forEachFurtherLine(game, ref, [visible](LabelControl& line) { line.setVisible(visible); });
+    if (appears) ReadShownElement(game, ref);
 }
 
 void bringToFront(Game& game, const ElementRef& ref) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interaction/MediaPlayback.h"
+#include "interaction/ReadAloud.h"
 #include "platform/Files.h"
 #include "scenario/Strings.h"
 #include "scene/Backdrop.h"
@@ -82,10 +83,13 @@ void ReplaceSceneWithOutcome(Game& game, const Handle<ImageControl>& clicked) {
     game.OutcomePicturesFile = game.dataFile(victory ? "victorypictures.txt" : "lostpictures.txt");
     game.OutcomeTextsFile = game.dataFile(victory ? "victorytexts.txt" : "losttexts.txt");
 
+    // The new screen starts without a focused control, as the scene did.
+    game.window.setFocus(nullptr);
     ClearScene(game, clicked);
     game.outcomeShown = true;
     game.VideoWindow1.setVisible(false);
     BuildOutcomeScreen(game);
+    ReadScene(game);
 }
 
 }  // namespace velmora

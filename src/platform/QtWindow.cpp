@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include "platform/DisplayServer.h"
 #include "platform/Picture.h"
 #include "platform/PictureQt.h"
+#include "platform/QtAccessibility.h"
 #include "platform/QtSupport.h"
 #include "platform/VideoSurface.h"
 
@@ -131,6 +133,54 @@ void paintControl(QPainter& painter, const Control& control) {
     }
 }
 
+// Black, white, black, two pixels each, over the button's edge: one of them stands out on any
+// picture.
+void paintFocusRing(QPainter& painter, const Rect& bounds) {
+    const QRectF ring = QRectF(toQRect(bounds)).adjusted(3, 3, -3, -3);
+    if (ring.width() <= 0 || ring.height() <= 0) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(ring);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(ring);
+    painter.restore();
+}
+
+std::optional<Key> keyOf(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Tab:
+            return event.modifiers() & Qt::ShiftModifier ? Key::BackTab : Key::Tab;
+        case Qt::Key_Backtab:
+            return Key::BackTab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::Enter;
+        case Qt::Key_Space:
+            return Key::Space;
+        case Qt::Key_Escape:
+            return Key::Escape;
+        case Qt::Key_Left:
+            return Key::Left;
+        case Qt::Key_Right:
+            return Key::Right;
+        case Qt::Key_Up:
+            return Key::Up;
+        case Qt::Key_Down:
+            return Key::Down;
+        case Qt::Key_F2:
+            return Key::F2;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A held key repeats: pressing a button by keyboard, like a mouse click, happens once.
+bool isRepeatedPress(const QKeyEvent& event, Key key) {
+    return event.isAutoRepeat() && (key == Key::Enter || key == Key::Space);
+}
+
 void applyColors(QWidget& widget, Color background, Color text) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::Base, toQColor(background));
@@ -178,7 +228,33 @@ class QtMainWindow::Form : public QWidget {
             if (control.visible() && dirty.intersects(toQRect(control.bounds())))
                 paintControl(painter, control);
         });
+        // The ring lies over every drawn control, so nothing hides which button has the focus.
+        const Control* focused = owner_.focused();
+        if (focused && focused->visible() && !focused->isWindowed())
+            paintFocusRing(painter, focused->bounds());
     }
+
+    bool event(QEvent* event) override {
+        // Tab moves through the scene's own focus order, not Qt's chain of child widgets.
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                owner_.keyPress(*keyOf(*key));
+                return true;
+            }
+        }
+        return QWidget::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const std::optional<Key> key = keyOf(*event);
+        if (!key) return QWidget::keyPressEvent(event);
+        if (!isRepeatedPress(*event, *key)) owner_.keyPress(*key);
+    }
+
+    // Qt's own focus chain stays out of the scene's order: a field that is hidden while it
+    // has the focus keeps its place in that order rather than handing the focus on.
+    bool focusNextPrevChild(bool) override { return true; }
 
     void mousePressEvent(QMouseEvent* event) override {
         const QPoint at = event->position().toPoint();
@@ -217,13 +293,49 @@ class QtMainWindow::Form : public QWidget {
     bool closed_ = false;
 };
 
+namespace {
+
+// The keys a field passes on to the scene: the rest (letters, Space, Left, Right) are typing.
+class FieldKeys : public QObject {
+  public:
+    FieldKeys(QtMainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            if (Control* field = fieldOf(watched)) window_.setFocus(field);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const std::optional<Key> key = keyOf(*keyEvent);
+        if (!key || *key == Key::Space || *key == Key::Left || *key == Key::Right) return false;
+        if (!isRepeatedPress(*keyEvent, *key)) window_.keyPress(*key);
+        return true;
+    }
+
+  private:
+    Control* fieldOf(QObject* widget) const {
+        for (Control* control : window_.stackingOrder())
+            if (window_.nativeWidget(*control) == widget) return control;
+        return nullptr;
+    }
+    QtMainWindow& window_;
+};
+
+}  // namespace
+
 QtMainWindow::QtMainWindow(WindowGeometry geometry)
     : form_(std::make_unique<Form>(*this)), geometry_(geometry) {
     form_->setWindowTitle("VELMORA");
     form_->setAttribute(Qt::WA_QuitOnClose, true);
+    // Keys reach the scene; a click on the scene's background leaves a field's focus alone.
+    form_->setFocusPolicy(Qt::TabFocus);
+    accessibility_ = std::make_unique<SceneAccessibility>(*this);
 }
 
 QtMainWindow::~QtMainWindow() {
+    accessibility_.reset();
     // Native widgets are children of the form and go with it.
     natives_.clear();
 }
@@ -345,6 +457,8 @@ void QtMainWindow::controlCreated(Control& control) {
     switch (control.kind()) {
         case ControlKind::List:
             native = new QListWidget(form_.get());
+            // Lists only show items; the keys stay with the scene's own focus order.
+            native->setFocusPolicy(Qt::NoFocus);
             break;
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(form_.get());
@@ -353,11 +467,16 @@ void QtMainWindow::controlCreated(Control& control) {
             QObject::connect(edit, &QLineEdit::textChanged, edit, [model](const QString& text) {
                 if (EditControl* field = model.get()) field->takeTypedText(fromQString(text));
             });
+            edit->installEventFilter(new FieldKeys(*this, edit));
+            // Not Qt's tab focus: Qt would otherwise hand the first field the focus whenever the
+            // window becomes active, and the scene starts without a focused control.
+            edit->setFocusPolicy(Qt::ClickFocus);
             native = edit;
             break;
         }
         case ControlKind::Video:
             native = new VideoSurface(form_.get());
+            native->setFocusPolicy(Qt::NoFocus);
             break;
         default:
             return;
@@ -381,6 +500,8 @@ void QtMainWindow::syncNative(Control& control) {
     // A list lays out its items only when control returns to the event loop; laying them out
     // now shows them in the very first frame (and in a screenshot taken before any event).
     if (auto* list = dynamic_cast<QListWidget*>(native)) list->doItemsLayout();
+    if (const Presentation* presented = presentation(control))
+        native->setAccessibleName(toQString(presented->name));
 }
 
 void QtMainWindow::controlChanged(Control& control, Rect previousBounds) {
@@ -406,6 +527,7 @@ void QtMainWindow::markDirty(Rect area) {
 
 void QtMainWindow::controlDestroying(Control& control) {
     if (captured_.get() == &control) captured_ = {};
+    accessibility_->forget(control);
     const auto found = natives_.find(control.id());
     if (found != natives_.end()) {
         found->second->hide();
@@ -426,6 +548,71 @@ void QtMainWindow::stackingChanged(Control& control) {
 
 void QtMainWindow::colorChanged() {
     form_->update();
+}
+
+void QtMainWindow::setOnFieldEnter(std::function<void(EditControl&)> onEnter) {
+    onFieldEnter_ = std::move(onEnter);
+}
+
+void QtMainWindow::setOnFocusChanged(std::function<void(Control*)> onFocus) {
+    onFocusChanged_ = std::move(onFocus);
+}
+
+void QtMainWindow::setOnKey(std::function<void(Key)> onKey) {
+    onKey_ = std::move(onKey);
+}
+
+void QtMainWindow::focusChanged(Control* previous) {
+    Control* now = focused();
+    if (previous && !previous->isWindowed()) markDirty(previous->bounds());
+    if (now && !now->isWindowed()) markDirty(now->bounds());
+    // The field's own widget takes the keys while a field has the focus; the scene otherwise.
+    if (QWidget* native = now ? nativeWidget(*now) : nullptr)
+        native->setFocus(Qt::TabFocusReason);
+    else if (previous && previous->isWindowed())
+        form_->setFocus(Qt::TabFocusReason);
+    accessibility_->focusMoved(now);
+    if (onFocusChanged_) onFocusChanged_(now);
+}
+
+void QtMainWindow::keyPress(Key key) {
+    Control* current = focused();
+    const bool inField = current && current->kind() == ControlKind::Edit;
+    switch (key) {
+        case Key::Left:
+        case Key::Right:
+            if (inField) return;
+            moveFocus(key == Key::Right ? FocusMove::Next : FocusMove::Previous);
+            return;
+        case Key::Tab:
+        case Key::Down:
+            moveFocus(FocusMove::Next);
+            return;
+        case Key::BackTab:
+        case Key::Up:
+            moveFocus(FocusMove::Previous);
+            return;
+        case Key::Escape:
+            setFocus(nullptr);
+            return;
+        case Key::Enter:
+        case Key::Space:
+            if (!current || !current->visible()) return;
+            if (current->kind() == ControlKind::Image)
+                pressButton(static_cast<ImageControl&>(*current));
+            else if (inField && key == Key::Enter && onFieldEnter_)
+                onFieldEnter_(static_cast<EditControl&>(*current));
+            return;
+        case Key::F2:
+            if (onKey_) onKey_(key);
+            return;
+    }
+}
+
+void QtMainWindow::pressButton(ImageControl& button) {
+    const Handle<ImageControl> pressed = handle(button);
+    invokeImageHandler(pressed, &ImageControl::onPress);
+    clickAndRelease(pressed, true);
 }
 
 void QtMainWindow::invokeImageHandler(const Handle<ImageControl>& image,
@@ -460,7 +647,15 @@ void QtMainWindow::mousePress(int x, int y, MouseButton button, bool doubleClick
     // A list, a field or the video window over the point takes the press, as from the player.
     const auto type = doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
     if (forwardToNative(type, x, y, button)) {
-        if (button == MouseButton::Left) captured_ = {};
+        if (button == MouseButton::Left) {
+            captured_ = {};
+            // A press on a field puts the focus there, whether or not the toolkit's window is
+            // active.
+            for (Control* control : stackingOrder())
+                if (control->kind() == ControlKind::Edit &&
+                    nativeWidget(*control) == form_->childAt(x, y))
+                    setFocus(control);
+        }
         return;
     }
     pressDrawn(x, y, button, doubleClick);
@@ -486,6 +681,7 @@ void QtMainWindow::pressDrawn(int x, int y, MouseButton button, bool doubleClick
         // The left button keeps the mouse: its release reaches this control wherever it is.
         captured_ = pressed;
         clickSuppressed_ = doubleClick;
+        if (image && focusable(*image)) setFocus(image);
     }
     invokeImageHandler(pressed, &ImageControl::onPress);
 }
@@ -502,6 +698,10 @@ void QtMainWindow::releaseDrawn(int x, int y, MouseButton button) {
         target = handle(static_cast<ImageControl&>(*under));
     }
     clickSuppressed_ = false;
+    clickAndRelease(target, click);
+}
+
+void QtMainWindow::clickAndRelease(const Handle<ImageControl>& target, bool click) {
     if (click) {
         bool clickSucceeded = true;
         invokeImageHandler(target, &ImageControl::onClick, &clickSucceeded);

@@ -14,6 +14,10 @@ class QMouseEvent;
 namespace velmora {
 
 class VideoSurface;
+class SceneAccessibility;
+
+// The keys the window reads for keyboard play.
+enum class Key { Tab, BackTab, Enter, Space, Escape, Left, Right, Up, Down, F2 };
 
 struct WindowGeometry {
     std::optional<Size> client;  // exact client size instead of maximised
@@ -42,6 +46,19 @@ class QtMainWindow : public MainWindow {
     void mousePress(int x, int y, MouseButton button, bool doubleClick = false);
     void mouseRelease(int x, int y, MouseButton button);
 
+    // Keyboard input as the player gives it. Tab, Right and Down move the focus on, Shift+Tab,
+    // Left and Up back (in a field Left and Right move its cursor instead); Enter or Space on a
+    // focused button presses it; Enter in a field asks the field-enter handler; Escape takes
+    // the focus off. Other keys go to the key handler.
+    void keyPress(Key key);
+    // A left click given from the keyboard: the press, the click script to its end, then the
+    // release, as for the mouse.
+    void pressButton(ImageControl& button);
+    void setOnFieldEnter(std::function<void(EditControl&)> onEnter);
+    void setOnFocusChanged(std::function<void(Control*)> onFocus);
+    void setOnKey(std::function<void(Key)> onKey);
+    SceneAccessibility& accessibility() const { return *accessibility_; }
+
     Size clientSize() const override;
     Size screenSize() const override;
     Size measureText(const Font& font, const std::string& text, int wrapWidth) const override;
@@ -56,6 +73,7 @@ class QtMainWindow : public MainWindow {
     void controlDestroying(Control& control) override;
     void stackingChanged(Control& control) override;
     void colorChanged() override;
+    void focusChanged(Control* previous) override;
 
   private:
     class Form;
@@ -69,6 +87,8 @@ class QtMainWindow : public MainWindow {
     // The mouse model of the drawn controls, for events that reached the window itself.
     void pressDrawn(int x, int y, MouseButton button, bool doubleClick);
     void releaseDrawn(int x, int y, MouseButton button);
+    // The click (when it is one) and then the release of a pressed image button.
+    void clickAndRelease(const Handle<ImageControl>& target, bool click);
     // Collects what needs repainting into one rectangle, painted once per pass of the event loop.
     void markDirty(Rect area);
     void invokeImageHandler(const Handle<ImageControl>& image,
@@ -76,12 +96,16 @@ class QtMainWindow : public MainWindow {
                             bool* succeeded = nullptr);
 
     std::unique_ptr<Form> form_;
+    std::unique_ptr<SceneAccessibility> accessibility_;
     WindowGeometry geometry_;
     std::unordered_map<ControlId, QWidget*> natives_;
     Handle<ImageControl> captured_;
     bool clickSuppressed_ = false;
     std::function<void()> onClose_;
     std::function<void()> onFirstActivation_;
+    std::function<void(EditControl&)> onFieldEnter_;
+    std::function<void(Control*)> onFocusChanged_;
+    std::function<void(Key)> onKey_;
     bool activated_ = false;
     QRect dirty_;
     bool repaintPosted_ = false;

@@ -91,6 +91,7 @@ std::deque<ControlId>& MainWindow::orderOf(const Control& control) {
 void MainWindow::destroy(Control& control) {
     if (!owns(&control)) return;
     controlDestroying(control);
+    presentations_.erase(control.id());
     retireName(control);
     std::unique_ptr<Control> doomed = std::move(slots_[control.id()]);
     --liveCount_;
@@ -154,6 +155,56 @@ Control* MainWindow::drawnControlAt(int x, int y) const {
         if (control && control->visible() && control->bounds().contains(x, y)) return control;
     }
     return nullptr;
+}
+
+void MainWindow::present(Control& control, ReaderRole role, std::string name) {
+    presentations_[control.id()] = Presentation{role, std::move(name)};
+    // A field's or list's own widget carries the name to readers.
+    if (control.isWindowed()) controlChanged(control, control.bounds());
+}
+
+const Presentation* MainWindow::presentation(const Control& control) const {
+    const auto found = presentations_.find(control.id());
+    return found == presentations_.end() ? nullptr : &found->second;
+}
+
+std::string MainWindow::spokenName(const Control& control) const {
+    const Presentation* presented = presentation(control);
+    if (presented && !presented->name.empty()) return presented->name;
+    if (control.kind() == ControlKind::Label)
+        return static_cast<const LabelControl&>(control).caption();
+    return {};
+}
+
+bool MainWindow::focusable(const Control& control) const {
+    if (control.kind() == ControlKind::Edit) return true;
+    return control.kind() == ControlKind::Image &&
+           static_cast<const ImageControl&>(control).onClick() != nullptr;
+}
+
+void MainWindow::setFocus(Control* control) {
+    Control* previous = focused();
+    if (control == previous) return;
+    focused_ = control && owns(control) ? control->id() : kNoId;
+    focusChanged(previous);
+}
+
+void MainWindow::moveFocus(FocusMove move) {
+    const auto count = static_cast<long>(slots_.size());
+    if (count == 0) return;
+    // A focused control that was hidden since keeps its place in the order.
+    const long start = focused_ < slots_.size()  ? static_cast<long>(focused_)
+                       : move == FocusMove::Next ? -1
+                                                 : count;
+    const long step = move == FocusMove::Next ? 1 : -1;
+    for (long i = 1; i <= count; ++i) {
+        const long at = ((start + step * i) % count + count) % count;
+        Control* candidate = slots_[at].get();
+        if (candidate && candidate->visible() && focusable(*candidate)) {
+            setFocus(candidate);
+            return;
+        }
+    }
 }
 
 void MainWindow::setColor(Color color) {

@@ -15,6 +15,17 @@
 
 namespace velmora {
 
+// How screen readers and speech present a control. Backdrop pieces and measuring controls are
+// not presented; the builders present what a player should hear about.
+enum class ReaderRole { StaticText, Graphic, PushButton, Field, List };
+
+struct Presentation {
+    ReaderRole role;
+    std::string name;  // engine text; empty: the reader takes the caption
+};
+
+enum class FocusMove { Next, Previous };
+
 class MainWindow {
   public:
     MainWindow();
@@ -59,6 +70,22 @@ class MainWindow {
     // The topmost visible drawn control under a point, or none.
     Control* drawnControlAt(int x, int y) const;
 
+    // Presentation to readers and speech; null for a control that is not presented.
+    void present(Control& control, ReaderRole role, std::string name);
+    const Presentation* presentation(const Control& control) const;
+    // The name a reader gives a presented control: its spoken name, else a label's caption.
+    std::string spokenName(const Control& control) const;
+
+    // Keyboard focus moves through the visible image buttons (images with a click handler) and
+    // one-line fields, in creation order. No control has it until the player asks for it.
+    bool focusable(const Control& control) const;
+    Control* focused() const { return get(focused_); }
+    // null takes the focus off every control.
+    void setFocus(Control* control);
+    // To the next (or previous) visible focusable control after the focused one, around the end;
+    // without a focused control, the first (or last).
+    void moveFocus(FocusMove move);
+
     // Services of the real window.
     virtual Size clientSize() const = 0;
     virtual Size screenSize() const = 0;
@@ -83,6 +110,7 @@ class MainWindow {
     virtual void controlDestroying(Control&) {}
     virtual void stackingChanged(Control&) {}
     virtual void colorChanged() {}
+    virtual void focusChanged(Control* /*previous*/) {}
 
   private:
     template <class T>
@@ -101,6 +129,8 @@ class MainWindow {
     std::deque<ControlId> windowedOrder_;  // likewise
     std::size_t liveCount_ = 0;
     std::size_t deadInOrders_ = 0;
+    std::unordered_map<ControlId, Presentation> presentations_;
+    ControlId focused_ = static_cast<ControlId>(-1);
     Color color_ = colors::BtnFace;
     std::function<void(const std::string&)> errorSink_;
 };

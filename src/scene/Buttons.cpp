@@ -11,6 +11,7 @@
 #include "scenario/Strings.h"
 #include "scene/Builders.h"
 #include "scene/Placement.h"
+#include "scene/SpokenNames.h"
 #include "scene/TextStyle.h"
 
 namespace velmora {
@@ -96,6 +97,8 @@ void BuildButton(Game& game, const Stage& stage, int number) {
     button.setHandCursor(true);
     AttachHandlers(game, button, pressedPicture);
     if (hidden) button.setVisible(false);
+    PresentElement(game.window, button, ReaderRole::PushButton, file, prefix,
+                   PictureFileStem(picture));
 }
 
 // The completed side, or 0 when the picture's side it is scaled from is 0.

@@ -17,6 +17,7 @@ class MediaSystem;
 class AudioOutput;
 class VideoPlayer;
 class ProgramLauncher;
+class SpeechOutput;
 
 struct TextEntry {
     std::int32_t FirstLine = 0;
@@ -57,6 +58,8 @@ class Game {
     // The media system plays into the video window, so it is attached once that exists.
     Game(MainWindow& window, Reporter& reporter, ProgramLauncher& launcher);
     void attachMedia(MediaSystem& media) { media_ = &media; }
+    void attachSpeech(SpeechOutput& speech) { speech_ = &speech; }
+    SpeechOutput* speech() const { return speech_; }
 
     MainWindow& window;
     Reporter& reporter;
@@ -74,6 +77,9 @@ class Game {
     // Buttons whose click script is running (innermost last): they outlive an outcome screen
     // that a nested click starts, until their handling has ended.
     std::vector<ControlId> busyButtons;
+    // Reading aloud (--speak, F2): whether it is on, and everything read so far.
+    bool readingAloud = false;
+    std::vector<std::string> spokenLog;
 
     ImageControl& ImageServant;
     LabelControl& LabelServant;
@@ -85,6 +91,7 @@ class Game {
 
   private:
     MediaSystem* media_ = nullptr;
+    SpeechOutput* speech_ = nullptr;
 };
 
 }  // namespace velmora

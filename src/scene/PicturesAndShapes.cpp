@@ -13,6 +13,7 @@
 #include "scene/BackdropGeometry.h"
 #include "scene/BackdropSupport.h"
 #include "scene/Placement.h"
+#include "scene/SpokenNames.h"
 
 namespace velmora {
 
@@ -75,6 +76,7 @@ void BuildPicture(Game& game, const Stage& stage, int number) {
     image.setBounds(bounds);
     image.setPicture(picture);
     if (hidden) image.setVisible(false);
+    PresentElement(game.window, image, ReaderRole::Graphic, file, prefix, PictureFileStem(name));
 }
 
 // Forms drawn in the shorter side of the bounds; their bounds become square, on the longer side.
@@ -132,6 +134,7 @@ void BuildShape(Game& game, const Stage& stage, int number) {
     if (!outline.empty()) shape.setPen(ColorFromText(outline));
     shape.setPenWidth(game.window.screenSize().height / 400);
     if (hidden) shape.setVisible(false);
+    PresentElement(game.window, shape, ReaderRole::Graphic, file, prefix);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "scenario/Keys.h"
 #include "scenario/Lookup.h"
 #include "scene/Builders.h"
+#include "scene/SpokenNames.h"
 #include "scene/TextStyle.h"
 
 namespace velmora {
@@ -73,6 +74,7 @@ void BuildTextWindow(Game& game, int number) {
     if (layout.centredDown) box.top = (client.height - box.height) / 2;
     field.setBounds(box);
     if (layout.style.hidden) field.setVisible(false);
+    PresentElement(game.window, field, ReaderRole::Field, path, prefix);
 }
 
 }  // namespace

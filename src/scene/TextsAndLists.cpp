@@ -3,6 +3,7 @@
 #include "scenario/Keys.h"
 #include "scenario/Lookup.h"
 #include "scene/Builders.h"
+#include "scene/SpokenNames.h"
 #include "scene/TextStyle.h"
 #include "scene/Texts.h"
 
@@ -88,7 +89,10 @@ void BuildList(Game& game, const Stage& stage, int number) {
     for (int k = 1; k <= LinesPerText; ++k) {
         const std::string item = UntrimmedValue(path, LineKey(prefix, k));
         if (item.empty()) continue;
-        if (!list) list = &CreateListBox(game, stage, number, layout);
+        if (!list) {
+            list = &CreateListBox(game, stage, number, layout);
+            PresentElement(game.window, *list, ReaderRole::List, path, prefix);
+        }
         AddListItem(game, *list, item);
     }
 }
@@ -101,6 +105,7 @@ struct TextLayout {
     int left = 0;
     bool centred = false;
     bool transparent = false;
+    std::string spokenName;  // the text's `say` record: names the whole text
     TextStyle style;
 };
 
@@ -117,6 +122,7 @@ TextLayout ReadTextLayout(const Game& game, const std::string& path, const std::
     if (text.width + text.left >= client.width) text.width = client.width - text.left - 3;
     text.style = ReadTextStyle(path, prefix, game.window.screenSize().height);
     text.transparent = SwitchIsOn(path, prefix, "transparent*yes# ");
+    text.spokenName = ReadSpokenName(path, prefix);
     return text;
 }
 
@@ -153,6 +159,12 @@ void AddTextLine(Game& game, const Stage& stage, const TextLayout& text, TextEnt
     if (text.style.hidden) label.setVisible(false);
     // Each line is centred on its own width.
     if (text.centred) label.setLeft((game.window.clientSize().width - label.bounds().width) / 2);
+    // A text with a spoken name is read as one: its first label carries the name, the further
+    // lines are left to it. Without one each line is read by its own words.
+    if (text.spokenName.empty())
+        game.window.present(label, ReaderRole::StaticText, {});
+    else if (firstOfText)
+        game.window.present(label, ReaderRole::StaticText, text.spokenName);
 }
 
 void BuildText(Game& game, const Stage& stage, int number) {

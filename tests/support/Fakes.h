@@ -8,6 +8,7 @@
 #include "platform/Launcher.h"
 #include "platform/Media.h"
 #include "platform/Reporting.h"
+#include "platform/Speech.h"
 
 namespace velmora::testing {
 
@@ -75,6 +76,17 @@ class FakeMedia : public MediaSystem {
     VideoPlayer& video() override { return videoPlayer; }
     FakeAudio audioOutput;
     FakeVideo videoPlayer;
+};
+
+// Writes down what it is asked to say ("say: text") and every "stop".
+class RecordingSpeech : public SpeechOutput {
+  public:
+    bool available() const override { return true; }
+    void say(const std::string& text) override { log.push_back("say: " + text); }
+    void stop() override { log.push_back("stop"); }
+    bool busy() const override { return false; }
+    std::string problem() const override { return {}; }
+    std::vector<std::string> log;
 };
 
 }  // namespace velmora::testing
