@@ -1,5 +1,7 @@
 #include "scenario/Lookup.h"
 
+#include <string.h>  // memmem
+
 #include <algorithm>
 #include <memory>
 
@@ -45,10 +47,15 @@ void VisitMatchingLines(const ScenarioLines& text, std::string_view key, Compari
     }
     const std::string_view searched =
         comparison == Comparison::Exact ? text.lines : text.foldedLines;
+    // Every key starts with "*", which stands every few bytes of a scenario file: memmem skips
+    // by pairs of bytes where a find() stops at each "*" to compare.
     std::size_t from = text.lineStarts[std::min(firstLine, text.lineCount())];
-    for (std::size_t at = searched.find(folded, from); at != std::string_view::npos;
-         at = searched.find(folded, from)) {
-        const std::size_t index = text.lineAt(at);
+    while (from < searched.size()) {
+        const void* found =
+            memmem(searched.data() + from, searched.size() - from, folded.data(), folded.size());
+        if (!found) return;
+        const std::size_t index = text.lineAt(
+            static_cast<std::size_t>(static_cast<const char*>(found) - searched.data()));
         if (visit(index)) return;
         from = text.lineStarts[index + 1];  // a line counts once, however often it holds key
     }

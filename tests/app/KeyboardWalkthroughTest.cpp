@@ -94,16 +94,17 @@ TEST(KeyboardDemo, ShiftTabReachesTheLastButtonAndTheLossScreenIsKeyboardPlayabl
     EXPECT_TRUE(answerShown);
 }
 
-TEST(KeyboardDemo, ReadAloudTheQuestionThenTheNamesOfWhatTakesTheFocus) {
+TEST(KeyboardDemo, ReadAloudTheTextsTopToBottomThenTheNamesOfWhatTakesTheFocus) {
     const DemoRun run = playDemo("key Tab\nkey Tab\nkey Tab\nkey Tab\n", {"--speak"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     QStringList said;
     for (const QJsonValue& text : run.dump["speech"]["said"].toArray()) said << text.toString();
+    // The keyboard hint stands at the top of the demo, so it is read first.
     const QStringList expected{
+        "Tab moves between the field and the buttons, Enter presses a button, F2 reads aloud.",
         "The Riddle Room",
         "I have keys but open no locks, I have space but no room.",
         "Type what I am into the field and press the green button.",
-        "Tab moves between the field and the buttons, Enter presses a button, F2 reads aloud.",
         "Your answer",
         "Check the answer",
         "Show the hints",
