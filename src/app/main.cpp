@@ -59,7 +59,7 @@ void showDesktopError(const std::string& error) {
 // The scenario check reads the game without a window; pictures are still decoded by Qt. Places
 // are shown relative to the folder the check was started in, so terminals and editors find them.
 int runCheck(int argc, char** argv, const Options& options, const std::string& programPath,
-             const std::string& startedIn) {
+             const std::string& launchDir) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The findings are the whole output: Qt's own notes about the offscreen platform are not.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -70,7 +70,7 @@ int runCheck(int argc, char** argv, const Options& options, const std::string& p
     ComputeFolders(shell, currentDirectory(), programPath);
     const std::filesystem::path dataDir(nativePath(shell.DataDir));
     const std::filesystem::path shown =
-        dataDir.parent_path().lexically_relative(std::filesystem::path(nativePath(startedIn)));
+        dataDir.parent_path().lexically_relative(std::filesystem::path(launchDir));
     const std::string folder =
         utf8ToCp1251(shown.empty() ? dataDir.parent_path().string() : shown.string());
     const CheckFormat format = options.format == "json" ? CheckFormat::Json : CheckFormat::Text;
@@ -101,7 +101,6 @@ int main(int argc, char** argv) {
         std::cout << "Velmora " VELMORA_VERSION "\n";
         return 0;
     }
-    const std::string startedIn = currentDirectory();
     // Tests and previews never need a display or a sound card.
     if (options.test || options.preview) options.headless = true;
     std::string error;
@@ -114,7 +113,7 @@ int main(int argc, char** argv) {
         // For the check a game that is not there is a usage error, as for other tools.
         return options.check ? 2 : 1;
     }
-    if (options.check) return runCheck(argc, argv, options, programPath, startedIn);
+    if (options.check) return runCheck(argc, argv, options, programPath, launchDir);
     if (options.headless && !options.hasHeadlessWork()) {
         // Checked after the game is found, so a game that is not there is named first.
         std::cerr << name
