@@ -130,7 +130,7 @@ QJsonValue slotValue(const Handle<T>& slot) {
 }
 
 template <class T>
-QJsonArray slotsValue(const std::vector<Handle<T>>& entries) {
+QJsonArray slotsValue(const HandleSlots<T>& entries) {
     QJsonArray array;
     for (const Handle<T>& slot : entries) array.append(slotValue(slot));
     return array;

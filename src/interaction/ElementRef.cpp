@@ -21,7 +21,7 @@ constexpr std::array<std::pair<std::string_view, ElementKind>, 6> kNumberedKinds
 }};
 
 template <class T>
-Handle<Control> slotElement(const Game& game, const std::vector<Handle<T>>& entries, int index) {
+Handle<Control> slotElement(const Game& game, const HandleSlots<T>& entries, int index) {
     if (index < 0 || index >= static_cast<int>(entries.size())) return {};
     const T* control = entries[index].get();
     return control ? game.window.handle<Control>(*control) : Handle<Control>();

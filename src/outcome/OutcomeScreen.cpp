@@ -85,10 +85,13 @@ void ReplaceSceneWithOutcome(Game& game, const Handle<ImageControl>& clicked) {
 
     // The new screen starts without a focused control, as the scene did.
     game.window.setFocus(nullptr);
-    ClearScene(game, clicked);
-    game.outcomeShown = true;
-    game.VideoWindow1.setVisible(false);
-    BuildOutcomeScreen(game);
+    {
+        const MainWindow::ChangeBatch batch(game.window);
+        ClearScene(game, clicked);
+        game.outcomeShown = true;
+        game.VideoWindow1.setVisible(false);
+        BuildOutcomeScreen(game);
+    }
     ReadScene(game);
 }
 

@@ -5,8 +5,12 @@
 
 namespace velmora {
 
-Control::Control(MainWindow& window, ControlKind kind, std::string name, ControlId id)
-    : window_(window), name_(std::move(name)), id_(id), kind_(kind) {}
+Control::Control(MainWindow& window, ControlKind kind, NameKey name, ControlId id)
+    : window_(window), id_(id), name_(name), kind_(kind) {}
+
+std::string Control::name() const {
+    return window_.nameText(name_);
+}
 
 bool Control::isWindowed() const {
     return kind_ == ControlKind::List || kind_ == ControlKind::Edit || kind_ == ControlKind::Video;
@@ -16,7 +20,7 @@ void Control::setBounds(Rect bounds) {
     if (bounds == bounds_) return;
     const Rect previous = bounds_;
     bounds_ = bounds;
-    window_.controlChanged(*this, previous);
+    window_.noteChanged(*this, previous);
 }
 
 void Control::setVisible(bool visible) {
@@ -26,13 +30,13 @@ void Control::setVisible(bool visible) {
 }
 
 void Control::changed() {
-    window_.controlChanged(*this, bounds_);
+    window_.noteChanged(*this, bounds_);
 }
 
 // --- images ---
 
-ImageControl::ImageControl(MainWindow& window, std::string name, ControlId id)
-    : Control(window, ControlKind::Image, std::move(name), id) {}
+ImageControl::ImageControl(MainWindow& window, NameKey name, ControlId id)
+    : Control(window, ControlKind::Image, name, id) {}
 
 void ImageControl::loadPicture(const std::string& path) {
     setPicture(pictureLoader().load(path));
@@ -53,11 +57,13 @@ const std::string& ImageControl::picturePath() const {
 }
 
 void ImageControl::setStretch(bool on) {
+    if (flags_.stretch == on) return;
     flags_.stretch = on;
     changed();
 }
 
 void ImageControl::setTransparent(bool on) {
+    if (flags_.transparent == on) return;
     flags_.transparent = on;
     changed();
 }
@@ -89,8 +95,8 @@ const ImageControl::Handler* ImageControl::onClick() const {
 
 // --- labels ---
 
-LabelControl::LabelControl(MainWindow& window, std::string name, ControlId id)
-    : Control(window, ControlKind::Label, std::move(name), id),
+LabelControl::LabelControl(MainWindow& window, NameKey name, ControlId id)
+    : Control(window, ControlKind::Label, name, id),
       font_(window.defaultFont()),
       color_(window.color()) {}
 
@@ -134,8 +140,8 @@ void LabelControl::fitToCaption() {
 
 // --- shapes ---
 
-ShapeControl::ShapeControl(MainWindow& window, std::string name, ControlId id)
-    : Control(window, ControlKind::Shape, std::move(name), id) {}
+ShapeControl::ShapeControl(MainWindow& window, NameKey name, ControlId id)
+    : Control(window, ControlKind::Shape, name, id) {}
 
 void ShapeControl::setForm(ShapeForm form) {
     form_ = form;
@@ -156,8 +162,8 @@ void ShapeControl::setPenWidth(int width) {
 
 // --- lists ---
 
-ListControl::ListControl(MainWindow& window, std::string name, ControlId id)
-    : Control(window, ControlKind::List, std::move(name), id), font_(window.defaultFont()) {}
+ListControl::ListControl(MainWindow& window, NameKey name, ControlId id)
+    : Control(window, ControlKind::List, name, id), font_(window.defaultFont()) {}
 
 void ListControl::addItem(std::string item) {
     items_.push_back(std::move(item));
@@ -182,8 +188,8 @@ void ListControl::setScrollWidth(int width) {
 
 // --- one-line fields ---
 
-EditControl::EditControl(MainWindow& window, std::string name, ControlId id)
-    : Control(window, ControlKind::Edit, std::move(name), id), font_(window.defaultFont()) {}
+EditControl::EditControl(MainWindow& window, NameKey name, ControlId id)
+    : Control(window, ControlKind::Edit, name, id), font_(window.defaultFont()) {}
 
 void EditControl::setText(std::string text) {
     text_ = std::move(text);
@@ -202,7 +208,7 @@ void EditControl::setBorder(bool on) {
     changed();
 }
 
-VideoControl::VideoControl(MainWindow& window, std::string name, ControlId id)
-    : Control(window, ControlKind::Video, std::move(name), id) {}
+VideoControl::VideoControl(MainWindow& window, NameKey name, ControlId id)
+    : Control(window, ControlKind::Video, name, id) {}
 
 }  // namespace velmora

@@ -16,11 +16,21 @@ namespace velmora {
 class MainWindow;
 class Picture;
 
-enum class ControlKind { Image, Label, Shape, List, Edit, Video };
+enum class ControlKind : std::uint8_t { Image, Label, Shape, List, Edit, Video };
 enum class MouseButton { Left, Right, Middle };
 enum class ShapeForm { Rectangle, Square, RoundRect, RoundSquare, Ellipse, Circle };
 
 using ControlId = std::uint32_t;
+// The id no control has: an empty slot of a collection.
+inline constexpr ControlId NoControl = static_cast<ControlId>(-1);
+
+// A control's name as the window keeps it: "BP17" is stem "BP" and number 17, "FON" is stem
+// "FON" without a number. The window holds each stem's text once, so the millions of tiles of a
+// scene do not each carry a string.
+struct NameKey {
+    std::uint32_t stem = 0;
+    std::int32_t number = -1;  // -1: the name is the stem alone
+};
 
 struct Font {
     std::string name = "Arial";
@@ -36,7 +46,8 @@ class Control {
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    const std::string& name() const { return name_; }
+    std::string name() const;
+    NameKey nameKey() const { return name_; }
     ControlKind kind() const { return kind_; }
     ControlId id() const { return id_; }
     bool isWindowed() const;
@@ -52,16 +63,16 @@ class Control {
     void setVisible(bool visible);
 
   protected:
-    Control(MainWindow& window, ControlKind kind, std::string name, ControlId id);
+    Control(MainWindow& window, ControlKind kind, NameKey name, ControlId id);
     // Tells the window that something it draws or mirrors has changed.
     void changed();
     MainWindow& window() const { return window_; }
 
   private:
     MainWindow& window_;
-    std::string name_;
     Rect bounds_;
     ControlId id_;
+    NameKey name_;
     ControlKind kind_;
     bool visible_ = true;
 };
@@ -70,7 +81,7 @@ class ImageControl : public Control {
   public:
     using Handler = std::function<void(ImageControl&)>;
 
-    ImageControl(MainWindow& window, std::string name, ControlId id);
+    ImageControl(MainWindow& window, NameKey name, ControlId id);
 
     // Loads the picture through the shared loader; throws PictureError. With automatic sizing
     // on, the control takes the picture's natural size.
@@ -114,7 +125,7 @@ class ImageControl : public Control {
 
 class LabelControl : public Control {
   public:
-    LabelControl(MainWindow& window, std::string name, ControlId id);
+    LabelControl(MainWindow& window, NameKey name, ControlId id);
 
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
@@ -144,7 +155,7 @@ class LabelControl : public Control {
 
 class ShapeControl : public Control {
   public:
-    ShapeControl(MainWindow& window, std::string name, ControlId id);
+    ShapeControl(MainWindow& window, NameKey name, ControlId id);
 
     ShapeForm form() const { return form_; }
     void setForm(ShapeForm form);
@@ -164,7 +175,7 @@ class ShapeControl : public Control {
 
 class ListControl : public Control {
   public:
-    ListControl(MainWindow& window, std::string name, ControlId id);
+    ListControl(MainWindow& window, NameKey name, ControlId id);
 
     const std::vector<std::string>& items() const { return items_; }
     void addItem(std::string item);
@@ -187,7 +198,7 @@ class ListControl : public Control {
 
 class EditControl : public Control {
   public:
-    EditControl(MainWindow& window, std::string name, ControlId id);
+    EditControl(MainWindow& window, NameKey name, ControlId id);
 
     const std::string& text() const { return text_; }
     void setText(std::string text);
@@ -209,7 +220,7 @@ class EditControl : public Control {
 
 class VideoControl : public Control {
   public:
-    VideoControl(MainWindow& window, std::string name, ControlId id);
+    VideoControl(MainWindow& window, NameKey name, ControlId id);
 };
 
 // A reference to a control that turns empty when the control is destroyed.
@@ -221,6 +232,8 @@ class Handle {
     T* get() const;
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
+    const MainWindow* window() const { return window_; }
+    ControlId id() const { return id_; }
 
   private:
     const MainWindow* window_ = nullptr;

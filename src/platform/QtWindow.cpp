@@ -20,6 +20,7 @@
 #include "platform/PictureQt.h"
 #include "platform/QtAccessibility.h"
 #include "platform/QtSupport.h"
+#include "platform/TileRuns.h"
 #include "platform/VideoSurface.h"
 
 namespace velmora {
@@ -64,6 +65,16 @@ void paintImage(QPainter& painter, const ImageControl& image) {
                            std::min(bounds.height(), picture.height()));
         painter.drawImage(bounds.topLeft(), picture, source);
     }
+}
+
+// Fills area with the tile's picture repeated from the run's top left corner.
+void paintTileRun(QPainter& painter, const ImageControl& firstTile, const QRect& area,
+                  QPoint origin) {
+    if (area.isEmpty()) return;
+    painter.save();
+    painter.setBrushOrigin(origin);
+    painter.fillRect(area, QBrush(pictureImage(*firstTile.picture(), false)));
+    painter.restore();
 }
 
 int labelFlags(const LabelControl& label) {
@@ -224,10 +235,18 @@ class QtMainWindow::Form : public QWidget {
         QPainter painter(this);
         const QRect dirty = event->rect();
         painter.fillRect(dirty, toQColor(owner_.color()));
-        owner_.forEachDrawnBottomToTop([&](const Control& control) {
-            if (control.visible() && dirty.intersects(toQRect(control.bounds())))
-                paintControl(painter, control);
-        });
+        for (std::size_t at = 0; at < owner_.drawnCount();) {
+            // Millions of one-pixel tiles are painted as one fill.
+            if (const TileRun run = FindTileRun(owner_, at); run.length > 0) {
+                paintTileRun(painter, static_cast<const ImageControl&>(*owner_.drawnAt(at)),
+                             toQRect(run.area) & dirty, toQRect(run.area).topLeft());
+                at += run.length;
+                continue;
+            }
+            const Control* control = owner_.drawnAt(at++);
+            if (control && control->visible() && dirty.intersects(toQRect(control->bounds())))
+                paintControl(painter, *control);
+        }
         // The ring lies over every drawn control, so nothing hides which button has the focus.
         const Control* focused = owner_.focused();
         if (focused && focused->visible() && !focused->isWindowed())
@@ -544,6 +563,11 @@ void QtMainWindow::stackingChanged(Control& control) {
         return;
     }
     markDirty(control.bounds());
+}
+
+void QtMainWindow::sceneChanged() {
+    const Size client = clientSize();
+    markDirty({0, 0, client.width, client.height});
 }
 
 void QtMainWindow::colorChanged() {

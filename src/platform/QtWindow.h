@@ -72,6 +72,7 @@ class QtMainWindow : public MainWindow {
     void controlChanged(Control& control, Rect previousBounds) override;
     void controlDestroying(Control& control) override;
     void stackingChanged(Control& control) override;
+    void sceneChanged() override;
     void colorChanged() override;
     void focusChanged(Control* previous) override;
 

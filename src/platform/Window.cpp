@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
+#include <utility>
 
 #include "platform/Errors.h"
 
 namespace velmora {
 namespace {
 
+constexpr std::size_t kLargestNumber = 999'999'999;  // nine digits
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Splits "BP17" into "BP" and 17. Names without a canonical decimal tail (no digits, a
-// leading zero, too many digits) give a number of -1.
+// leading zero, more than nine digits) give a number of -1.
 std::pair<std::string_view, long> splitName(std::string_view name) {
     std::size_t start = name.size();
-    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    while (start > 0 && isDigit(name[start - 1])) --start;
     const std::string_view digits = name.substr(start);
     if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0'))
         return {name, -1};
@@ -21,67 +29,117 @@ std::pair<std::string_view, long> splitName(std::string_view name) {
     return {name.substr(0, start), number};
 }
 
-constexpr ControlId kNoId = static_cast<ControlId>(-1);
+std::size_t sizeOfKind(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Image:
+            return sizeof(ImageControl);
+        case ControlKind::Label:
+            return sizeof(LabelControl);
+        case ControlKind::Shape:
+            return sizeof(ShapeControl);
+        case ControlKind::List:
+            return sizeof(ListControl);
+        case ControlKind::Edit:
+            return sizeof(EditControl);
+        case ControlKind::Video:
+            return sizeof(VideoControl);
+    }
+    return 0;
+}
 
 }  // namespace
 
 MainWindow::MainWindow() = default;
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The pool gives back the memory of every control at once.
+    for (Control* control : slots_)
+        if (control) control->~Control();
+}
 
 template <class T>
-T& MainWindow::create(std::string name) {
-    if (find(name)) throw EngineError("A component named " + name + " already exists");
+T& MainWindow::create(std::string_view name) {
+    const auto [stem, number] = splitName(name);
+    return create<T>(stem, number);
+}
+
+template <class T>
+T& MainWindow::create(std::string_view stem, long number) {
+    const NameKey key{stemIndex(stem), static_cast<std::int32_t>(number)};
+    ControlId* nameSlot = nameSlotOf(key);
+    if (get(*nameSlot)) throw EngineError("A component named " + nameText(key) + " already exists");
     const auto id = static_cast<ControlId>(slots_.size());
-    auto control = std::make_unique<T>(*this, name, id);
-    T& created = *control;
-    slots_.push_back(std::move(control));
-    registerName(created.name(), id);
-    orderOf(created).push_back(id);
+    void* memory = pool_.allocate(sizeof(T), alignof(std::max_align_t));
+    T* created = new (memory) T(*this, key, id);  // constructors throw nothing but bad_alloc
+    slots_.push_back(created);
+    *nameSlot = id;
+    orderOf(*created).push_back(id);
     ++liveCount_;
-    controlCreated(created);
-    return created;
+    controlCreated(*created);
+    return *created;
 }
 
-template ImageControl& MainWindow::create<ImageControl>(std::string);
-template LabelControl& MainWindow::create<LabelControl>(std::string);
-template ShapeControl& MainWindow::create<ShapeControl>(std::string);
-template ListControl& MainWindow::create<ListControl>(std::string);
-template EditControl& MainWindow::create<EditControl>(std::string);
-template VideoControl& MainWindow::create<VideoControl>(std::string);
-
-void MainWindow::registerName(const std::string& name, ControlId id) {
-    const auto [prefix, number] = splitName(name);
-    if (number < 0) {
-        otherNames_[name] = id;
-        return;
-    }
-    auto& ids = numberedNames_[std::string(prefix)];
-    if (ids.size() <= static_cast<std::size_t>(number)) ids.resize(number + 1, kNoId);
-    ids[number] = id;
+ImageControl& MainWindow::createImage(std::string_view stem, std::size_t number) {
+    // The name's text must split back into these parts; otherwise it goes the long way.
+    const bool splitsBack = number <= kLargestNumber && (stem.empty() || !isDigit(stem.back()));
+    if (!splitsBack) return create<ImageControl>(std::string(stem) + std::to_string(number));
+    return create<ImageControl>(stem, static_cast<long>(number));
 }
 
-void MainWindow::unregisterName(const std::string& name) {
-    const auto [prefix, number] = splitName(name);
-    if (number < 0) {
-        otherNames_.erase(name);
-        return;
+template ImageControl& MainWindow::create<ImageControl>(std::string_view);
+template LabelControl& MainWindow::create<LabelControl>(std::string_view);
+template ShapeControl& MainWindow::create<ShapeControl>(std::string_view);
+template ListControl& MainWindow::create<ListControl>(std::string_view);
+template EditControl& MainWindow::create<EditControl>(std::string_view);
+template VideoControl& MainWindow::create<VideoControl>(std::string_view);
+
+void MainWindow::dispose(Control* control) {
+    const std::size_t size = sizeOfKind(control->kind());
+    control->~Control();
+    pool_.deallocate(control, size, alignof(std::max_align_t));
+}
+
+std::uint32_t MainWindow::stemIndex(std::string_view stem) {
+    if (lastStem_ < stems_.size() && stems_[lastStem_].text == stem) return lastStem_;
+    auto found = stemIndex_.find(stem);
+    if (found == stemIndex_.end()) {
+        stems_.push_back(Stem{std::string(stem), {}, NoControl});
+        found = stemIndex_.emplace(std::string(stem), stems_.size() - 1).first;
     }
-    const auto found = numberedNames_.find(std::string(prefix));
-    if (found != numberedNames_.end() && static_cast<std::size_t>(number) < found->second.size())
-        found->second[number] = kNoId;
+    return lastStem_ = found->second;
+}
+
+ControlId* MainWindow::nameSlotOf(NameKey name) {
+    Stem& stem = stems_[name.stem];
+    if (name.number < 0) return &stem.alone;
+    const auto number = static_cast<std::size_t>(name.number);
+    // Grown by doubling: a builder numbers millions of tiles one after the other.
+    if (stem.numbered.size() <= number)
+        stem.numbered.resize(std::max(number + 1, 2 * stem.numbered.size()), NoControl);
+    return &stem.numbered[number];
+}
+
+ControlId MainWindow::idOf(std::string_view name) const {
+    const auto [stemText, number] = splitName(name);
+    std::uint32_t index = lastStem_;
+    if (index >= stems_.size() || stems_[index].text != stemText) {
+        const auto found = stemIndex_.find(stemText);
+        if (found == stemIndex_.end()) return NoControl;
+        index = lastStem_ = found->second;
+    }
+    const Stem& stem = stems_[index];
+    if (number < 0) return stem.alone;
+    const auto position = static_cast<std::size_t>(number);
+    return position < stem.numbered.size() ? stem.numbered[position] : NoControl;
+}
+
+std::string MainWindow::nameText(NameKey name) const {
+    const std::string& stem = stems_[name.stem].text;
+    return name.number < 0 ? stem : stem + std::to_string(name.number);
 }
 
 Control* MainWindow::find(std::string_view name) const {
-    const auto [prefix, number] = splitName(name);
-    if (number < 0) {
-        const auto found = otherNames_.find(std::string(name));
-        return found == otherNames_.end() ? nullptr : get(found->second);
-    }
-    const auto found = numberedNames_.find(std::string(prefix));
-    if (found == numberedNames_.end() || static_cast<std::size_t>(number) >= found->second.size())
-        return nullptr;
-    return get(found->second[number]);
+    return get(idOf(name));
 }
 
 std::deque<ControlId>& MainWindow::orderOf(const Control& control) {
@@ -93,19 +151,22 @@ void MainWindow::destroy(Control& control) {
     controlDestroying(control);
     presentations_.erase(control.id());
     retireName(control);
-    std::unique_ptr<Control> doomed = std::move(slots_[control.id()]);
+    slots_[control.id()] = nullptr;
+    dispose(&control);
     --liveCount_;
     // The id stays in the stacking order until the next compaction; get() skips it.
     if (++deadInOrders_ > 1024 && deadInOrders_ > liveCount_) compactOrders();
 }
 
 void MainWindow::retireName(Control& control) {
-    if (find(control.name()) == &control) unregisterName(control.name());
+    const NameKey key = control.nameKey();
+    ControlId* slot = nameSlotOf(key);
+    if (*slot == control.id()) *slot = NoControl;
 }
 
 void MainWindow::destroyAllExcept(const std::function<bool(const Control&)>& keep) {
     for (std::size_t i = slots_.size(); i-- > 0;) {
-        if (Control* control = slots_[i].get(); control && !keep(*control)) destroy(*control);
+        if (Control* control = slots_[i]; control && !keep(*control)) destroy(*control);
     }
     compactOrders();
 }
@@ -124,7 +185,7 @@ void MainWindow::bringToFront(Control& control) {
     auto& order = orderOf(control);
     order.erase(std::remove(order.begin(), order.end(), control.id()), order.end());
     order.push_back(control.id());
-    stackingChanged(control);
+    noteStacking(control);
 }
 
 void MainWindow::sendToBack(Control& control) {
@@ -137,7 +198,7 @@ void MainWindow::sendToBack(Control& control) {
         order.erase(std::remove(order.begin(), order.end(), control.id()), order.end());
     }
     order.push_front(control.id());
-    stackingChanged(control);
+    noteStacking(control);
 }
 
 std::vector<Control*> MainWindow::stackingOrder() const {
@@ -160,7 +221,7 @@ Control* MainWindow::drawnControlAt(int x, int y) const {
 void MainWindow::present(Control& control, ReaderRole role, std::string name) {
     presentations_[control.id()] = Presentation{role, std::move(name)};
     // A field's or list's own widget carries the name to readers.
-    if (control.isWindowed()) controlChanged(control, control.bounds());
+    if (control.isWindowed()) noteChanged(control, control.bounds());
 }
 
 const Presentation* MainWindow::presentation(const Control& control) const {
@@ -185,7 +246,7 @@ bool MainWindow::focusable(const Control& control) const {
 void MainWindow::setFocus(Control* control) {
     Control* previous = focused();
     if (control == previous) return;
-    focused_ = control && owns(control) ? control->id() : kNoId;
+    focused_ = control && owns(control) ? control->id() : NoControl;
     focusChanged(previous);
 }
 
@@ -199,12 +260,38 @@ void MainWindow::moveFocus(FocusMove move) {
     const long step = move == FocusMove::Next ? 1 : -1;
     for (long i = 1; i <= count; ++i) {
         const long at = ((start + step * i) % count + count) % count;
-        Control* candidate = slots_[at].get();
+        Control* candidate = slots_[at];
         if (candidate && candidate->visible() && focusable(*candidate)) {
             setFocus(candidate);
             return;
         }
     }
+}
+
+void MainWindow::noteChanged(Control& control, Rect previousBounds) {
+    if (batchDepth_ == 0) return controlChanged(control, previousBounds);
+    if (control.isWindowed()) {
+        batchChangedWindowed_.push_back(control.id());
+    } else {
+        batchChangedDrawn_ = true;
+    }
+}
+
+void MainWindow::noteStacking(Control& control) {
+    // A native widget is raised at once: its place among the others depends on the order of
+    // the calls.
+    if (batchDepth_ == 0 || control.isWindowed()) return stackingChanged(control);
+    batchChangedDrawn_ = true;
+}
+
+void MainWindow::endBatch() {
+    if (--batchDepth_ > 0) return;
+    if (std::exchange(batchChangedDrawn_, false)) sceneChanged();
+    std::vector<ControlId> windowed = std::exchange(batchChangedWindowed_, {});
+    std::sort(windowed.begin(), windowed.end());
+    windowed.erase(std::unique(windowed.begin(), windowed.end()), windowed.end());
+    for (ControlId id : windowed)
+        if (Control* control = get(id)) controlChanged(*control, control->bounds());
 }
 
 void MainWindow::setColor(Color color) {

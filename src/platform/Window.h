@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,9 +42,16 @@ class MainWindow {
     ListControl& createList(std::string name) { return create<ListControl>(std::move(name)); }
     EditControl& createEdit(std::string name) { return create<EditControl>(std::move(name)); }
     VideoControl& createVideo(std::string name) { return create<VideoControl>(std::move(name)); }
+    // The image named stem + number ("BP" and 17: "BP17") without building the name's text:
+    // a tiled background makes millions of them.
+    ImageControl& createImage(std::string_view stem, std::size_t number);
+    // Room for count more controls, so a large scene is not moved in memory as it grows.
+    void reserve(std::size_t count) { slots_.reserve(slots_.size() + count); }
 
     Control* find(std::string_view name) const;
-    Control* get(ControlId id) const { return id < slots_.size() ? slots_[id].get() : nullptr; }
+    Control* get(ControlId id) const { return id < slots_.size() ? slots_[id] : nullptr; }
+    // The text of a name the window keeps for a control.
+    std::string nameText(NameKey name) const;
     template <class T>
     Handle<T> handle(const T& control) const {
         return Handle<T>(this, control.id());
@@ -66,6 +74,9 @@ class MainWindow {
         for (ControlId id : drawnOrder_)
             if (Control* c = get(id)) visit(*c);
     }
+    // Drawn controls bottom to top by position; null where a control has been destroyed.
+    std::size_t drawnCount() const { return drawnOrder_.size(); }
+    Control* drawnAt(std::size_t position) const { return get(drawnOrder_[position]); }
     std::size_t controlCount() const { return liveCount_; }
     // The topmost visible drawn control under a point, or none.
     Control* drawnControlAt(int x, int y) const;
@@ -104,40 +115,174 @@ class MainWindow {
         errorSink_ = std::move(sink);
     }
 
+    // Changes made while a batch lives reach the implementation when the outermost batch ends:
+    // drawn controls as one sceneChanged(), each changed windowed control once. A scene build
+    // of millions of tiles then costs one repaint of the whole window, and a list of many items
+    // lays them out once.
+    class ChangeBatch {
+      public:
+        explicit ChangeBatch(MainWindow& window) : window_(window) { ++window_.batchDepth_; }
+        ~ChangeBatch() { window_.endBatch(); }
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+      private:
+        MainWindow& window_;
+    };
+
+    // What controls call when they change: passed on now, or at the end of a batch.
+    void noteChanged(Control& control, Rect previousBounds);
+
     // Hooks for the implementation; called after the model has changed.
     virtual void controlCreated(Control&) {}
     virtual void controlChanged(Control&, Rect /*previousBounds*/) {}
     virtual void controlDestroying(Control&) {}
     virtual void stackingChanged(Control&) {}
+    // Drawn controls anywhere may have changed.
+    virtual void sceneChanged() {}
     virtual void colorChanged() {}
     virtual void focusChanged(Control* /*previous*/) {}
 
   private:
+    // The controls that answer to the names of one stem: "BP0", "BP1"... by number, and "BP".
+    struct Stem {
+        std::string text;
+        std::vector<ControlId> numbered;
+        ControlId alone = NoControl;
+    };
+    struct StemHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
     template <class T>
-    T& create(std::string name);
-    void registerName(const std::string& name, ControlId id);
-    void unregisterName(const std::string& name);
+    T& create(std::string_view name);
+    // number -1: the name is the stem alone. The parts are those splitName gives.
+    template <class T>
+    T& create(std::string_view stem, long number);
+    // The index of a stem, taken into the table when it is new.
+    std::uint32_t stemIndex(std::string_view stem);
+    // The id answering to a name, or NoControl.
+    ControlId idOf(std::string_view name) const;
+    ControlId* nameSlotOf(NameKey name);
     std::deque<ControlId>& orderOf(const Control& control);
     void compactOrders();
+    void noteStacking(Control& control);
+    void endBatch();
+    void dispose(Control* control);
 
-    std::vector<std::unique_ptr<Control>> slots_;  // by id; empty once destroyed
-    // Names index: "BP17" is kept as prefix "BP" and number 17, so millions of numbered
-    // controls cost one id each.
-    std::unordered_map<std::string, std::vector<ControlId>> numberedNames_;
-    std::unordered_map<std::string, ControlId> otherNames_;
+    // Controls live in a pool: a scene of millions of tiles makes no allocation of its own
+    // for each of them, and frees them all at once.
+    std::pmr::unsynchronized_pool_resource pool_;
+    std::vector<Control*> slots_;  // by id; null once destroyed
+    std::vector<Stem> stems_;
+    std::unordered_map<std::string, std::uint32_t, StemHash, std::equal_to<>> stemIndex_;
+    mutable std::uint32_t lastStem_ = 0;   // builders create many controls of one stem in a row
     std::deque<ControlId> drawnOrder_;     // bottom to top; may hold ids of destroyed controls
     std::deque<ControlId> windowedOrder_;  // likewise
     std::size_t liveCount_ = 0;
     std::size_t deadInOrders_ = 0;
     std::unordered_map<ControlId, Presentation> presentations_;
-    ControlId focused_ = static_cast<ControlId>(-1);
+    ControlId focused_ = NoControl;
     Color color_ = colors::BtnFace;
     std::function<void(const std::string&)> errorSink_;
+    int batchDepth_ = 0;
+    bool batchChangedDrawn_ = false;
+    std::vector<ControlId> batchChangedWindowed_;
 };
 
 template <class T>
 T* Handle<T>::get() const {
     return window_ ? dynamic_cast<T*>(window_->get(id_)) : nullptr;
 }
+
+// Handles to controls of one window, kept as bare ids (a scene may hold millions of tiles, and a
+// Handle is four times the size of an id). Positions read as Handles; an empty position reads
+// as an empty Handle.
+template <class T>
+class HandleSlots {
+  public:
+    // A writable position: slots[i] = handle stores it.
+    class Position {
+      public:
+        Position& operator=(const Handle<T>& handle) {
+            slots_.set(index_, handle);
+            return *this;
+        }
+        operator Handle<T>() const { return slots_.at(index_); }
+        T* get() const { return slots_.at(index_).get(); }
+        T* operator->() const { return get(); }
+        explicit operator bool() const { return get() != nullptr; }
+
+      private:
+        friend class HandleSlots;
+        Position(HandleSlots& owner, std::size_t index) : slots_(owner), index_(index) {}
+        HandleSlots& slots_;
+        std::size_t index_;
+    };
+
+    class const_iterator {
+      public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = Handle<T>;
+        using difference_type = std::ptrdiff_t;
+        using reference = Handle<T>;
+        using pointer = void;
+
+        const_iterator() = default;
+        Handle<T> operator*() const { return {window_, *at_}; }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) { return {window_, at_++}; }
+        const_iterator& operator--() {
+            --at_;
+            return *this;
+        }
+        const_iterator operator--(int) { return {window_, at_--}; }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+      private:
+        friend class HandleSlots;
+        using Base = typename std::vector<ControlId>::const_iterator;
+        const_iterator(const MainWindow* window, Base at) : window_(window), at_(at) {}
+        const MainWindow* window_ = nullptr;
+        Base at_;
+    };
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+    std::size_t size() const { return ids_.size(); }
+    bool empty() const { return ids_.empty(); }
+    void clear() { ids_.clear(); }
+    void resize(std::size_t count) { ids_.resize(count, NoControl); }
+    // count empty positions.
+    void assign(std::size_t count) { ids_.assign(count, NoControl); }
+    void push_back(const Handle<T>& handle) { ids_.push_back(take(handle)); }
+    void set(std::size_t index, const Handle<T>& handle) { ids_[index] = take(handle); }
+
+    Handle<T> operator[](std::size_t index) const { return {window_, ids_[index]}; }
+    Position operator[](std::size_t index) { return Position(*this, index); }
+    Handle<T> at(std::size_t index) const { return {window_, ids_.at(index)}; }
+    Handle<T> front() const { return {window_, ids_.front()}; }
+    Handle<T> back() const { return {window_, ids_.back()}; }
+
+    const_iterator begin() const { return {window_, ids_.begin()}; }
+    const_iterator end() const { return {window_, ids_.end()}; }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+
+  private:
+    ControlId take(const Handle<T>& handle) {
+        if (!handle.window()) return NoControl;
+        window_ = handle.window();
+        return handle.id();
+    }
+
+    const MainWindow* window_ = nullptr;
+    std::vector<ControlId> ids_;
+};
 
 }  // namespace velmora

@@ -40,15 +40,20 @@ void BuildTiledBackground(Game& game, const Stage& stage) {
     const TileGrid grid = CoverWithTiles(game.window.clientSize(), picture->size());
 
     ImageSlots& tiles = game.collections.BackTiles;
-    tiles.assign(grid.count(), {});
-    for (std::size_t i = 0; i < grid.count(); ++i) {
-        ImageControl& tile = CreateBackdropImage(game, ControlName(stage, "BP", i), Stretching::Off,
-                                                 Transparency::Opaque);
-        tiles[i] = game.window.handle(tile);
-        tile.setBounds(grid.tileBounds(i));
-        // Below everything already on the window, the previous tiles included.
-        game.window.sendToBack(tile);
-        tile.setPicture(picture);
+    tiles.assign(grid.count());
+    game.window.reserve(grid.count());
+    const std::string stem = stage.namePrefix + "BP";
+    std::size_t i = 0;  // row by row
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column, ++i) {
+            ImageControl& tile = SetUpBackdropImage(game.window.createImage(stem, i),
+                                                    Stretching::Off, Transparency::Opaque);
+            tiles[i] = game.window.handle(tile);
+            tile.setBounds(grid.tileBounds(column, row));
+            // Below everything already on the window, the previous tiles included.
+            game.window.sendToBack(tile);
+            tile.setPicture(picture);
+        }
     }
 }
 

@@ -24,8 +24,11 @@ Size CompletePictureSize(Size asked, Size natural) {
 }
 
 Rect TileGrid::tileBounds(std::size_t index) const {
-    const int column = static_cast<int>(index % static_cast<std::size_t>(columns));
-    const int row = static_cast<int>(index / static_cast<std::size_t>(columns));
+    return tileBounds(static_cast<int>(index % static_cast<std::size_t>(columns)),
+                      static_cast<int>(index / static_cast<std::size_t>(columns)));
+}
+
+Rect TileGrid::tileBounds(int column, int row) const {
     const bool lastColumn = column == columns - 1;
     const bool lastRow = row == rows - 1;
     return Rect{column * tile.width, row * tile.height,

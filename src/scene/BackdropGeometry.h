@@ -31,6 +31,7 @@ struct TileGrid {
     }
     // Tile i stands in column i mod columns and row i div columns.
     Rect tileBounds(std::size_t index) const;
+    Rect tileBounds(int column, int row) const;
 };
 
 // A tile without pixels in either direction cannot cover anything: the grid is then empty.

@@ -9,9 +9,8 @@ std::string ControlName(const Stage& stage, const char* prefix, std::size_t numb
     return stage.namePrefix + prefix + std::to_string(number);
 }
 
-ImageControl& CreateBackdropImage(Game& game, const std::string& name, Stretching stretching,
-                                  Transparency transparency) {
-    ImageControl& image = game.window.createImage(name);
+ImageControl& SetUpBackdropImage(ImageControl& image, Stretching stretching,
+                                 Transparency transparency) {
     image.setStretch(stretching == Stretching::On);
     image.setAutoSize(false);
     if (transparency == Transparency::Transparent) image.setTransparent(true);

@@ -13,10 +13,10 @@ enum class Transparency { Opaque, Transparent };
 // "uraRIS3" on an outcome screen.
 std::string ControlName(const Stage& stage, const char* prefix, std::size_t number);
 
-// An image control of the backdrop, created above every drawn control so far, with automatic
-// sizing off; it shows nothing until its picture is set.
-ImageControl& CreateBackdropImage(Game& game, const std::string& name, Stretching stretching,
-                                  Transparency transparency);
+// Makes a newly created image a control of the backdrop, with automatic sizing off; it shows
+// nothing until its picture is set.
+ImageControl& SetUpBackdropImage(ImageControl& image, Stretching stretching,
+                                 Transparency transparency);
 
 // The picture file for a backdrop layer: the one the record names when that file exists, else
 // defaultName when that file exists, else empty (the layer is left out). Nothing is reported.

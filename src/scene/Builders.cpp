@@ -3,6 +3,7 @@
 namespace velmora {
 
 void BuildMainScene(Game& game) {
+    const MainWindow::ChangeBatch batch(game.window);
     BuildBackPictures(game);
     BuildTextsAndLists(game);
     BuildTextWindows(game);

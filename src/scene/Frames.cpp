@@ -77,8 +77,8 @@ BackdropPicture LoadChosenPicture(const Game& game, const Stage& stage, const st
 // Creates one frame piece at index in FramePieces.
 void AddFramePiece(Game& game, const Stage& stage, const char* prefix, std::size_t index,
                    Rect bounds, const PictureRef& picture, Transparency transparency) {
-    ImageControl& piece =
-        CreateBackdropImage(game, ControlName(stage, prefix, index), Stretching::On, transparency);
+    ImageControl& piece = SetUpBackdropImage(
+        game.window.createImage(ControlName(stage, prefix, index)), Stretching::On, transparency);
     game.collections.FramePieces[index] = game.window.handle(piece);
     piece.setBounds(bounds);
     piece.setPicture(picture);
@@ -91,8 +91,8 @@ void BuildBigBackground(Game& game, const Stage& stage) {
     if (name.empty()) return;
 
     const Size client = game.window.clientSize();
-    ImageControl& background =
-        CreateBackdropImage(game, stage.namePrefix + "FON", Stretching::On, Transparency::Opaque);
+    ImageControl& background = SetUpBackdropImage(game.window.createImage(stage.namePrefix + "FON"),
+                                                  Stretching::On, Transparency::Opaque);
     game.collections.BigBackground = game.window.handle(background);
     // Shown only once its picture is in: a file that cannot be loaded leaves it hidden.
     background.setVisible(false);
@@ -128,7 +128,7 @@ void BuildFrames(Game& game, const Stage& stage) {
     // Top strip, bottom strip, left strip, right strip; the names count on across all four.
     const auto hc = static_cast<std::size_t>(horizontal.count);
     const auto vc = static_cast<std::size_t>(vertical.count);
-    game.collections.FramePieces.assign(2 * hc + 2 * vc, {});
+    game.collections.FramePieces.assign(2 * hc + 2 * vc);
     const Transparency transparency = TransparencyFlag(file, "*frametransparent*yes#");
 
     for (std::size_t i = 0; i < 2 * hc; ++i) {
@@ -188,11 +188,11 @@ void BuildCorners(Game& game, const Stage& stage) {
     const int width = ProportionalLength(natural.width, natural.height, height);
 
     ImageSlots& corners = game.collections.Corners;
-    corners.assign(CornerTable.size(), {});
+    corners.assign(CornerTable.size());
     for (std::size_t k = 0; k < CornerTable.size(); ++k) {
         if (!pictures[k]) continue;
-        ImageControl& corner =
-            CreateBackdropImage(game, ControlName(stage, "UGOL", k), Stretching::On, transparency);
+        ImageControl& corner = SetUpBackdropImage(
+            game.window.createImage(ControlName(stage, "UGOL", k)), Stretching::On, transparency);
         corners[k] = game.window.handle(corner);
         corner.setBounds({CornerTable[k].right ? client.width - width : 0,
                           CornerTable[k].bottom ? client.height - height : 0, width, height});

@@ -24,7 +24,7 @@ struct TextEntry {
     std::int32_t LineCount = 0;
 };
 
-using ImageSlots = std::vector<Handle<ImageControl>>;
+using ImageSlots = HandleSlots<ImageControl>;
 
 // One collection per element kind; element N of the numbered kinds lies at position N - 1.
 struct Collections {
@@ -33,11 +33,11 @@ struct Collections {
     ImageSlots FramePieces;
     ImageSlots Corners;
     ImageSlots Pictures;
-    std::vector<Handle<ShapeControl>> Shapes;
-    std::vector<Handle<ListControl>> Lists;
-    std::vector<Handle<LabelControl>> TextLines;
+    HandleSlots<ShapeControl> Shapes;
+    HandleSlots<ListControl> Lists;
+    HandleSlots<LabelControl> TextLines;
     std::vector<TextEntry> TextIndex;
-    std::vector<Handle<EditControl>> TextWindows;
+    HandleSlots<EditControl> TextWindows;
     ImageSlots Buttons;
     ImageSlots OutcomeButtons;
 };

@@ -69,9 +69,9 @@ void BuildPicture(Game& game, const Stage& stage, int number) {
                                           : Transparency::Opaque;
     const bool hidden = FlagWithBlankPresent(file, prefix, "visible*no");
 
-    ImageControl& image =
-        CreateBackdropImage(game, ControlName(stage, "RIS", static_cast<std::size_t>(number - 1)),
-                            Stretching::On, transparency);
+    ImageControl& image = SetUpBackdropImage(
+        game.window.createImage(ControlName(stage, "RIS", static_cast<std::size_t>(number - 1))),
+        Stretching::On, transparency);
     pictures[number - 1] = game.window.handle(image);
     image.setBounds(bounds);
     image.setPicture(picture);

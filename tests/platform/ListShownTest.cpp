@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "platform/QtWindow.h"
 
@@ -21,13 +22,21 @@ int DarkPixelsIn(const QImage& shot, Rect area) {
 }
 
 // Lists used to show as empty white boxes in the first frame (and in a screenshot taken right
-// after the build): their items were laid out only once the event loop had run.
-TEST(ListShownTest, ItemsShowInTheFirstPictureOfTheWindow) {
+// after the build): their items were laid out only once the event loop had run. A scene build
+// passes the list's changes on at its end, once.
+class ListShownTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ListShownTest, ItemsShowInTheFirstPictureOfTheWindow) {
+    const bool inABuild = GetParam();
     QtMainWindow window(WindowGeometry{Size{300, 200}, Size{800, 600}});
     const Rect area{20, 20, 150, 120};
-    ListControl& list = window.createList("LIST0");
-    list.setBounds(area);
-    for (const char* item : {"WWWW", "MMMM", "HHHH"}) list.addItem(item);
+    {
+        std::optional<MainWindow::ChangeBatch> build;
+        if (inABuild) build.emplace(window);
+        ListControl& list = window.createList("LIST0");
+        list.setBounds(area);
+        for (const char* item : {"WWWW", "MMMM", "HHHH"}) list.addItem(item);
+    }
 
     const QImage shot = window.widget()->grab().toImage();
 
@@ -35,6 +44,8 @@ TEST(ListShownTest, ItemsShowInTheFirstPictureOfTheWindow) {
     EXPECT_GT(DarkPixelsIn(shot, insideTheFrame), 50)
         << "no event processed: the items are drawn already";
 }
+
+INSTANTIATE_TEST_SUITE_P(AloneAndInABuild, ListShownTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace velmora

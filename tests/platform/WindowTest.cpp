@@ -36,6 +36,39 @@ TEST(ControlRegistry, FindsControlsByNameAndRefusesATakenName) {
     }
 }
 
+// A control created from a stem and a number answers to the name those make, whatever the
+// parts: a stem ending in a digit, a number too long to be kept as one.
+TEST(ControlRegistry, ANameGivenInPartsIsTheNameTheyMake) {
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    struct Row {
+        std::string stem;
+        std::size_t number;
+        std::string name;
+    };
+    for (const Row& row : {Row{"BP", 17, "BP17"}, Row{"uraBP", 0, "uraBP0"}, Row{"X1", 5, "X15"},
+                           Row{"", 42, "42"}, Row{"BP", 12345678901u, "BP12345678901"}}) {
+        ImageControl& image = window.createImage(row.stem, row.number);
+        EXPECT_EQ(image.name(), row.name);
+        EXPECT_EQ(window.find(row.name), &image) << row.name;
+        EXPECT_THROW(window.createLabel(row.name), EngineError) << row.name;
+    }
+    EXPECT_EQ(window.find("X1"), nullptr);
+    EXPECT_THROW(window.createImage("X", 15), EngineError) << "X15 is taken";
+}
+
+// A retired name is free for a new control while the old one stays and keeps its name.
+TEST(ControlRegistry, ARetiredNameGoesToTheNextControl) {
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    ImageControl& old = window.createImage("URANazhimalka1");
+    window.retireName(old);
+    EXPECT_EQ(window.find("URANazhimalka1"), nullptr);
+    ImageControl& fresh = window.createImage("URANazhimalka1");
+    EXPECT_EQ(window.find("URANazhimalka1"), &fresh);
+    EXPECT_EQ(old.name(), "URANazhimalka1");
+    window.destroy(old);
+    EXPECT_EQ(window.find("URANazhimalka1"), &fresh) << "destroying the old one frees nothing";
+}
+
 TEST(ControlRegistry, HandlesTurnEmptyWhenTheirControlIsDestroyed) {
     QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
     ImageControl& image = window.createImage("RIS0");

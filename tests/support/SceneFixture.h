@@ -29,7 +29,7 @@ class SceneFixture {
     }
     // Names of a collection's entries; "" for an empty position.
     template <class T>
-    static std::vector<std::string> names(const std::vector<Handle<T>>& entries) {
+    static std::vector<std::string> names(const HandleSlots<T>& entries) {
         std::vector<std::string> result;
         for (const auto& entry : entries) result.push_back(entry ? entry->name() : "");
         return result;
