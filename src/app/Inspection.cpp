@@ -360,7 +360,9 @@ QJsonObject InspectionJson(Game& game, const QtMainWindow& window, const Inspect
     JsonWriter out;
     writeInspection(out, game, window, log);
     out.finish();
-    return QJsonDocument::fromJson(QByteArray::fromStdString(out.text())).object();
+    const std::string_view text = out.text();
+    return QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())))
+        .object();
 }
 
 bool WriteInspection(const std::string& target, Game& game, const QtMainWindow& window,

@@ -30,9 +30,7 @@ char hexDigit(unsigned value) {
 
 }  // namespace
 
-JsonWriter::JsonWriter(std::FILE* file) : file_(file) {
-    if (file_) buffer_.reserve(kBlockSize + kBlockSize / 4);
-}
+JsonWriter::JsonWriter(std::FILE* file) : file_(file), buffer_(kBlockSize, '\0') {}
 
 void JsonWriter::beginObject() {
     startValue();
@@ -55,12 +53,11 @@ void JsonWriter::endArray() {
 }
 
 void JsonWriter::key(std::string_view name) {
-    if (hasElement_.back()) raw(",\n");
-    hasElement_.back() = true;
-    indent(hasElement_.size());
-    raw("\"");
-    raw(name);
-    raw("\": ");
+    separateAndIndent();
+    char* at = room(name.size() + 4);
+    *at++ = '"';
+    std::memcpy(at, name.data(), name.size());
+    std::memcpy(at + name.size(), "\": ", 3);
     afterKey_ = true;
 }
 
@@ -68,10 +65,10 @@ void JsonWriter::string(std::string_view cp1251) {
     // Most names are ASCII ("BP123456"): they need neither conversion nor escapes.
     if (isPlainAscii(cp1251)) {
         startValue();
-        raw("\"");
-        raw(cp1251);
-        raw("\"");
-        flushIfFull();
+        char* at = room(cp1251.size() + 2);
+        *at = '"';
+        std::memcpy(at + 1, cp1251.data(), cp1251.size());
+        at[cp1251.size() + 1] = '"';
         return;
     }
     utf8String(cp1251ToUtf8(std::string(cp1251)));
@@ -82,7 +79,6 @@ void JsonWriter::utf8String(std::string_view utf8) {
     raw("\"");
     escaped(utf8);
     raw("\"");
-    flushIfFull();
 }
 
 void JsonWriter::number(std::int64_t value) {
@@ -90,27 +86,22 @@ void JsonWriter::number(std::int64_t value) {
     char digits[24];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
     raw(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
-    flushIfFull();
 }
 
 void JsonWriter::boolean(bool value) {
     startValue();
     raw(value ? "true" : "false");
-    flushIfFull();
 }
 
 void JsonWriter::null() {
     startValue();
     raw("null");
-    flushIfFull();
 }
 
 bool JsonWriter::finish() {
     raw("\n");
     if (!file_) return true;
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        failed_ = true;
-    buffer_.clear();
+    writeBuffer();
     return std::fflush(file_) == 0 && !std::ferror(file_) && !failed_;
 }
 
@@ -121,9 +112,19 @@ void JsonWriter::startValue() {
         return;
     }
     if (hasElement_.empty()) return;  // the document itself
+    separateAndIndent();
+}
+
+// The comma after the element before, if any, and the indent of the next one.
+void JsonWriter::separateAndIndent() {
     if (hasElement_.back()) raw(",\n");
     hasElement_.back() = true;
-    indent(hasElement_.size());
+    indent();
+}
+
+void JsonWriter::indent() {
+    const std::size_t blanks = 4 * hasElement_.size();
+    std::memset(room(blanks), ' ', blanks);
 }
 
 // An empty array or object keeps its line break: "[\n    ]", as Qt writes it.
@@ -131,18 +132,8 @@ void JsonWriter::closeContainer(char bracket) {
     const bool any = hasElement_.back();
     hasElement_.pop_back();
     if (any) raw("\n");
-    indent(hasElement_.size());
-    buffer_.push_back(bracket);
-    flushIfFull();
-}
-
-void JsonWriter::indent(std::size_t depth) {
-    static constexpr std::string_view kBlanks = "                                ";
-    for (std::size_t blanks = 4 * depth; blanks > 0;) {
-        const std::size_t part = std::min(blanks, kBlanks.size());
-        raw(kBlanks.substr(0, part));
-        blanks -= part;
-    }
+    indent();
+    *room(1) = bracket;
 }
 
 // Escapes exactly what QJsonDocument escapes: quotes, backslashes and control characters, the
@@ -187,12 +178,16 @@ void JsonWriter::escaped(std::string_view utf8) {
     raw(utf8.substr(plainFrom));
 }
 
-void JsonWriter::flushIfFull() {
-    if (!file_ || buffer_.size() < kBlockSize) return;
+// With a file, the full buffer goes to it; without, the text grows.
+void JsonWriter::makeRoom(std::size_t size) {
+    if (file_) writeBuffer();
+    if (used_ + size > buffer_.size()) buffer_.resize(std::max(2 * buffer_.size(), used_ + size));
+}
+
+void JsonWriter::writeBuffer() {
     // After a failed write (a full disk) the rest is dropped: the dump has failed already.
-    if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        failed_ = true;
-    buffer_.clear();
+    if (!failed_ && std::fwrite(buffer_.data(), 1, used_, file_) != used_) failed_ = true;
+    used_ = 0;
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 // keys, so callers give the members of each object in that order.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,20 +40,32 @@ class JsonWriter {
     // byte reached it.
     bool finish();
     // The text written so far, when there is no file.
-    const std::string& text() const { return buffer_; }
+    std::string_view text() const { return {buffer_.data(), used_}; }
 
   private:
     void startValue();
+    void separateAndIndent();
+    void indent();  // four blanks for each open array or object
     void closeContainer(char bracket);
-    void indent(std::size_t depth);
-    void raw(std::string_view bytes) { buffer_.append(bytes); }
     void escaped(std::string_view utf8);
-    void flushIfFull();
+    // Space for size more bytes at the end of the text; the bytes are counted as written.
+    char* room(std::size_t size) {
+        if (used_ + size > buffer_.size()) makeRoom(size);
+        char* at = buffer_.data() + used_;
+        used_ += size;
+        return at;
+    }
+    void makeRoom(std::size_t size);
+    void raw(std::string_view bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    }
+    void writeBuffer();
 
     std::FILE* file_;
-    std::string buffer_;
+    std::string buffer_;  // its first used_ bytes are written and not yet in the file
+    std::size_t used_ = 0;
     // One entry a nesting level: whether the array or object already holds an element.
-    std::vector<bool> hasElement_;
+    std::vector<char> hasElement_;
     bool afterKey_ = false;
     bool failed_ = false;
 };
