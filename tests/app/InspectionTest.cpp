@@ -48,10 +48,10 @@ TEST(InspectionDumpTest, StreamedDumpIsTheWholeDocumentByteForByte) {
     fx.dir.writeLines("allbuttons.txt", {"*button1*name*b.bmp#"});
     fx.run([&] { BuildMainScene(fx.game); });
     // Names and texts no scenario line can hold: control characters, a slash, DEL.
-    const std::string awkward(
+    static constexpr char kAwkward[] =
         "q\"b\\s/t\tn\nnul\0us\x1f"
-        "del\x7f \xCF\xF0",
-        27);
+        "del\x7f \xCF\xF0";
+    const std::string awkward(kAwkward, sizeof kAwkward - 1);  // the NUL inside included
     fx.window.createLabel(awkward).setCaption(awkward);
     fx.window.createList("empty list");
     fx.window.createEdit("\xEF\xEE\xEB\xE5").setText(awkward);  // "pole"
