@@ -1,12 +1,12 @@
 #include "app/Inspection.h"
 
-#include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/JsonWriter.h"
 #include "app/ReportWindow.h"
 #include "platform/Encoding.h"
 #include "platform/Media.h"
@@ -16,22 +16,53 @@
 namespace velmora {
 namespace {
 
-QString text(const std::string& cp1251) {
-    return QString::fromStdString(cp1251ToUtf8(cp1251));
-}
-QJsonValue colorValue(Color color) {
-    return static_cast<qint64>(color);
+// Every object below gives its members in the sorted order of their keys, the order QJsonObject
+// writes them in: the dump stays the document that QJsonDocument would write for it.
+
+void writeColor(JsonWriter& out, Color color) {
+    out.number(static_cast<std::int64_t>(color));
 }
 
-QJsonArray boundsValue(Rect r) {
-    return QJsonArray{r.left, r.top, r.width, r.height};
+void writeBounds(JsonWriter& out, Rect r) {
+    out.beginArray();
+    out.number(r.left);
+    out.number(r.top);
+    out.number(r.width);
+    out.number(r.height);
+    out.endArray();
 }
 
-QJsonObject fontValue(const Font& font) {
-    return QJsonObject{{"name", text(font.name)},
-                       {"size", font.size},
-                       {"bold", font.bold},
-                       {"color", colorValue(font.color)}};
+void writeSize(JsonWriter& out, Size size) {
+    out.beginArray();
+    out.number(size.width);
+    out.number(size.height);
+    out.endArray();
+}
+
+void writeFont(JsonWriter& out, const Font& font) {
+    out.beginObject();
+    out.key("bold");
+    out.boolean(font.bold);
+    out.key("color");
+    writeColor(out, font.color);
+    out.key("name");
+    out.string(font.name);
+    out.key("size");
+    out.number(font.size);
+    out.endObject();
+}
+
+void writeStrings(JsonWriter& out, const std::vector<std::string>& strings) {
+    out.beginArray();
+    for (const std::string& s : strings) out.string(s);
+    out.endArray();
+}
+
+void writeNameOrNull(JsonWriter& out, const Control* control) {
+    if (control)
+        out.string(control->name());
+    else
+        out.null();  // a destroyed control
 }
 
 const char* formName(ShapeForm form) {
@@ -70,307 +101,281 @@ const char* kindName(ControlKind kind) {
     return "image";
 }
 
-void addKindFields(QJsonObject& object, const Control& control, Game& game) {
-    switch (control.kind()) {
-        case ControlKind::Image: {
-            const auto& image = static_cast<const ImageControl&>(control);
-            object["picture"] = text(image.picturePath());
-            object["stretch"] = image.stretch();
-            object["transparent"] = image.transparent();
-            object["handCursor"] = image.handCursor();
-            break;
-        }
-        case ControlKind::Label: {
-            const auto& label = static_cast<const LabelControl&>(control);
-            object["caption"] = text(label.caption());
-            object["font"] = fontValue(label.font());
-            object["color"] = colorValue(label.color());
-            object["transparent"] = label.transparent();
-            object["wordWrap"] = label.wordWrap();
-            break;
-        }
-        case ControlKind::Shape: {
-            const auto& shape = static_cast<const ShapeControl&>(control);
-            object["form"] = formName(shape.form());
-            object["brush"] = colorValue(shape.brush());
-            object["pen"] = colorValue(shape.pen());
-            object["penWidth"] = shape.penWidth();
-            break;
-        }
-        case ControlKind::List: {
-            const auto& list = static_cast<const ListControl&>(control);
-            QJsonArray items;
-            for (const std::string& item : list.items()) items.append(text(item));
-            object["items"] = items;
-            object["font"] = fontValue(list.font());
-            object["color"] = colorValue(list.color());
-            object["border"] = list.border();
-            object["scrollWidth"] = list.scrollWidth();
-            break;
-        }
-        case ControlKind::Edit: {
-            const auto& edit = static_cast<const EditControl&>(control);
-            object["text"] = text(edit.text());
-            object["font"] = fontValue(edit.font());
-            object["color"] = colorValue(edit.color());
-            object["border"] = edit.border();
-            break;
-        }
-        case ControlKind::Video:
-            object["file"] = text(game.VideoFileName);
-            object["playing"] = game.video().playing();
-            break;
-    }
-}
-
 template <class T>
-QJsonValue slotValue(const Handle<T>& slot) {
-    const T* control = slot.get();
-    return control ? QJsonValue(text(control->name())) : QJsonValue();
+const T* asKind(const Control& control, ControlKind kind) {
+    return control.kind() == kind ? static_cast<const T*>(&control) : nullptr;
 }
 
-template <class T>
-QJsonArray slotsValue(const HandleSlots<T>& entries) {
-    QJsonArray array;
-    for (const Handle<T>& slot : entries) array.append(slotValue(slot));
-    return array;
-}
+// The members of every kind of control in one sorted list, each written for the kinds that have
+// it: one list keeps the order right for all of them.
+void writeControl(JsonWriter& out, const Control& control, Game& game) {
+    const auto* image = asKind<ImageControl>(control, ControlKind::Image);
+    const auto* label = asKind<LabelControl>(control, ControlKind::Label);
+    const auto* shape = asKind<ShapeControl>(control, ControlKind::Shape);
+    const auto* list = asKind<ListControl>(control, ControlKind::List);
+    const auto* edit = asKind<EditControl>(control, ControlKind::Edit);
+    const bool video = control.kind() == ControlKind::Video;
 
-// The collections that grow with the scene (one entry a tile, a picture, a text line), by name.
-template <class Visit>
-void visitSlotCollections(const Collections& c, Visit&& visit) {
-    visit("BackTiles", c.BackTiles);
-    visit("FramePieces", c.FramePieces);
-    visit("Corners", c.Corners);
-    visit("Pictures", c.Pictures);
-    visit("Shapes", c.Shapes);
-    visit("Lists", c.Lists);
-    visit("TextLines", c.TextLines);
-    visit("TextWindows", c.TextWindows);
-    visit("Buttons", c.Buttons);
-    visit("OutcomeButtons", c.OutcomeButtons);
-}
-
-// Every collection but those visitSlotCollections names.
-QJsonObject smallCollectionsValue(const Collections& c) {
-    QJsonArray textIndex;
-    for (const TextEntry& entry : c.TextIndex)
-        textIndex.append(QJsonArray{entry.FirstLine, entry.LineCount});
-    const ImageControl* big = c.BigBackground.get();
-    return QJsonObject{{"BigBackground", big ? QJsonValue(text(big->name())) : QJsonValue()},
-                       {"TextIndex", textIndex}};
-}
-
-QJsonObject collectionsValue(const Collections& c) {
-    QJsonObject object = smallCollectionsValue(c);
-    visitSlotCollections(
-        c, [&](const char* name, const auto& entries) { object[name] = slotsValue(entries); });
-    return object;
-}
-
-QJsonArray stringsValue(const std::vector<std::string>& strings) {
-    QJsonArray array;
-    for (const std::string& s : strings) array.append(text(s));
-    return array;
-}
-
-QJsonArray errorPlacesValue(const std::vector<ErrorPlace>& places) {
-    QJsonArray array;
-    for (const ErrorPlace& place : places) {
-        array.append(QJsonObject{{"message", text(place.message)},
-                                 {"file", text(place.file)},
-                                 {"line", place.line},
-                                 {"record", text(place.record)}});
+    out.beginObject();
+    if (list || edit) {
+        out.key("border");
+        out.boolean(list ? list->border() : edit->border());
     }
-    return array;
+    out.key("bounds");
+    writeBounds(out, control.bounds());
+    if (shape) {
+        out.key("brush");
+        writeColor(out, shape->brush());
+    }
+    if (label) {
+        out.key("caption");
+        out.string(label->caption());
+    }
+    if (label || list || edit) {
+        out.key("color");
+        writeColor(out, label ? label->color() : list ? list->color() : edit->color());
+    }
+    if (video) {
+        out.key("file");
+        out.string(game.VideoFileName);
+    }
+    if (label || list || edit) {
+        out.key("font");
+        writeFont(out, label ? label->font() : list ? list->font() : edit->font());
+    }
+    if (shape) {
+        out.key("form");
+        out.utf8String(formName(shape->form()));
+    }
+    if (image) {
+        out.key("handCursor");
+        out.boolean(image->handCursor());
+    }
+    if (list) {
+        out.key("items");
+        writeStrings(out, list->items());
+    }
+    out.key("kind");
+    out.utf8String(kindName(control.kind()));
+    out.key("name");
+    out.string(control.name());
+    if (shape) {
+        out.key("pen");
+        writeColor(out, shape->pen());
+        out.key("penWidth");
+        out.number(shape->penWidth());
+    }
+    if (image) {
+        out.key("picture");
+        out.string(image->picturePath());
+    }
+    if (video) {
+        out.key("playing");
+        out.boolean(game.video().playing());
+    }
+    if (list) {
+        out.key("scrollWidth");
+        out.number(list->scrollWidth());
+    }
+    if (image) {
+        out.key("stretch");
+        out.boolean(image->stretch());
+    }
+    if (edit) {
+        out.key("text");
+        out.string(edit->text());
+    }
+    if (image || label) {
+        out.key("transparent");
+        out.boolean(image ? image->transparent() : label->transparent());
+    }
+    out.key("visible");
+    out.boolean(control.visible());
+    if (label) {
+        out.key("wordWrap");
+        out.boolean(label->wordWrap());
+    }
+    out.endObject();
 }
 
 bool isMeasuringControl(const Control& control, const Game& game) {
     return &control == &game.ImageServant || &control == &game.LabelServant;
 }
 
-QJsonObject controlValue(const Control& control, Game& game) {
-    QJsonObject object{{"name", text(control.name())},
-                       {"kind", kindName(control.kind())},
-                       {"bounds", boundsValue(control.bounds())},
-                       {"visible", control.visible()}};
-    addKindFields(object, control, game);
-    return object;
+void writeControls(JsonWriter& out, Game& game, const QtMainWindow& window) {
+    out.beginArray();
+    for (const Control* control : window.stackingOrder()) {
+        if (!isMeasuringControl(*control, game)) writeControl(out, *control, game);
+    }
+    out.endArray();
 }
 
-}  // namespace
+// A collection that grows with the scene (one entry a tile, a picture, a text line): the names
+// of its controls, null for one destroyed since.
+template <class Entries>
+void writeSlots(JsonWriter& out, std::string_view key, const Entries& entries) {
+    out.key(key);
+    out.beginArray();
+    for (const auto& slot : entries) writeNameOrNull(out, slot.get());
+    out.endArray();
+}
 
-namespace {
+void writeCollections(JsonWriter& out, const Collections& c) {
+    out.beginObject();
+    writeSlots(out, "BackTiles", c.BackTiles);
+    out.key("BigBackground");
+    writeNameOrNull(out, c.BigBackground.get());
+    writeSlots(out, "Buttons", c.Buttons);
+    writeSlots(out, "Corners", c.Corners);
+    writeSlots(out, "FramePieces", c.FramePieces);
+    writeSlots(out, "Lists", c.Lists);
+    writeSlots(out, "OutcomeButtons", c.OutcomeButtons);
+    writeSlots(out, "Pictures", c.Pictures);
+    writeSlots(out, "Shapes", c.Shapes);
+    out.key("TextIndex");
+    out.beginArray();
+    for (const TextEntry& entry : c.TextIndex) {
+        out.beginArray();
+        out.number(entry.FirstLine);
+        out.number(entry.LineCount);
+        out.endArray();
+    }
+    out.endArray();
+    writeSlots(out, "TextLines", c.TextLines);
+    writeSlots(out, "TextWindows", c.TextWindows);
+    out.endObject();
+}
 
-// Every field of the dump but "controls" and the collections.
-QJsonObject smallInspectionFields(Game& game, const QtMainWindow& window,
-                                  const InspectionLog& log) {
-    const Size client = window.clientSize();
-    const Size screen = window.screenSize();
+void writeErrorPlaces(JsonWriter& out, const std::vector<ErrorPlace>& places) {
+    out.beginArray();
+    for (const ErrorPlace& place : places) {
+        out.beginObject();
+        out.key("file");
+        out.string(place.file);
+        out.key("line");
+        out.number(place.line);
+        out.key("message");
+        out.string(place.message);
+        out.key("record");
+        out.string(place.record);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+void writeLaunch(JsonWriter& out, const Game& game) {
+    out.beginObject();
+    out.key("dir");
+    out.string(game.shell.LaunchDir);
+    out.key("file");
+    out.string(game.shell.LaunchFileName);
+    out.key("onClose");
+    out.boolean(game.shell.LaunchOnClose);
+    out.endObject();
+}
+
+void writeOutcome(JsonWriter& out, const Game& game) {
+    out.beginObject();
+    out.key("shown");
+    out.boolean(game.outcomeShown);
+    out.key("victory");
+    out.boolean(game.shell.OutcomeIsVictory);
+    out.endObject();
+}
+
+void writeSound(JsonWriter& out, Game& game) {
+    out.beginObject();
+    out.key("file");
+    if (game.lastSoundRequested)
+        out.string(*game.lastSoundRequested);
+    else
+        out.null();
+    out.key("playing");
+    out.boolean(game.audio().playing());
+    out.endObject();
+}
+
+void writeSpeech(JsonWriter& out, const Game& game) {
+    out.beginObject();
+    out.key("on");
+    out.boolean(game.readingAloud);
+    out.key("said");
+    writeStrings(out, game.spokenLog);
+    out.endObject();
+}
+
+void writeVideo(JsonWriter& out, Game& game) {
     const VideoControl& video = game.VideoWindow1;
-    return QJsonObject{
-        {"caption", window.widget()->windowTitle()},
-        {"client", QJsonArray{client.width, client.height}},
-        {"screen", QJsonArray{screen.width, screen.height}},
-        {"color", colorValue(window.color())},
-        {"reports", stringsValue(log.reports)},
-        {"errors", stringsValue(log.errors)},
-        {"errorPlaces", errorPlacesValue(log.errorPlaces)},
-        {"sound",
-         QJsonObject{{"file", game.lastSoundRequested ? QJsonValue(text(*game.lastSoundRequested))
-                                                      : QJsonValue()},
-                     {"playing", game.audio().playing()}}},
-        {"video", QJsonObject{{"file", text(game.VideoFileName)},
-                              {"playing", game.video().playing()},
-                              {"visible", video.visible()},
-                              {"bounds", boundsValue(video.bounds())}}},
-        {"launch", QJsonObject{{"onClose", game.shell.LaunchOnClose},
-                               {"file", text(game.shell.LaunchFileName)},
-                               {"dir", text(game.shell.LaunchDir)}}},
-        {"outcome",
-         QJsonObject{{"shown", game.outcomeShown}, {"victory", game.shell.OutcomeIsVictory}}},
-        {"focus", window.focused() ? QJsonValue(text(window.focused()->name())) : QJsonValue()},
-        {"speech", QJsonObject{{"on", game.readingAloud}, {"said", stringsValue(game.spokenLog)}}}};
+    out.beginObject();
+    out.key("bounds");
+    writeBounds(out, video.bounds());
+    out.key("file");
+    out.string(game.VideoFileName);
+    out.key("playing");
+    out.boolean(game.video().playing());
+    out.key("visible");
+    out.boolean(video.visible());
+    out.endObject();
 }
 
-}  // namespace
-
-namespace {
-
-// Writes an indented JSON document piece by piece, laid out exactly as QJsonDocument lays out
-// the whole, so a dump of millions of controls never has to be held in memory.
-class JsonStream {
-  public:
-    explicit JsonStream(std::FILE* file) : file_(file) {}
-
-    void raw(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
-    void indent(int depth) { raw(std::string(4 * static_cast<std::size_t>(depth), ' ')); }
-    void key(const QString& name) {
-        raw("\"");
-        raw(name.toStdString());
-        raw("\": ");
-    }
-
-    // A value nested depth levels deep, its first line already indented by the caller.
-    void value(const QJsonValue& value, int depth) {
-        QByteArray json;
-        if (value.isObject()) {
-            json = QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
-        } else if (value.isArray()) {
-            json = QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented);
-        } else {
-            // A scalar alone is no document: it comes back as "[\n    VALUE\n]\n".
-            json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Indented);
-            json = json.mid(6, json.size() - 6 - 3);
-        }
-        if (json.endsWith('\n')) json.chop(1);
-        if (depth > 0) json.replace("\n", "\n" + QByteArray(4 * depth, ' '));
-        raw(std::string_view(json.constData(), static_cast<std::size_t>(json.size())));
-    }
-
-    // An array nested depth levels deep; each(add) calls add(element) for every element.
-    template <class Each>
-    void array(int depth, Each&& each) {
-        raw("[\n");
-        bool any = false;
-        each([&](const QJsonValue& element) {
-            if (any) raw(",\n");
-            any = true;
-            indent(depth + 1);
-            value(element, depth + 1);
-        });
-        if (any) raw("\n");
-        indent(depth);
-        raw("]");
-    }
-
-    // An object nested depth levels deep, its members in the order the fields object keeps
-    // (the order QJsonObject writes); write(key, depth) writes a member's value itself or
-    // returns false to have the value in fields written.
-    template <class WriteLarge>
-    void object(const QJsonObject& fields, int depth, WriteLarge&& writeLarge) {
-        raw("{\n");
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            if (it != fields.begin()) raw(",\n");
-            indent(depth + 1);
-            key(it.key());
-            if (!writeLarge(it.key(), depth + 1)) value(it.value(), depth + 1);
-        }
-        if (!fields.isEmpty()) raw("\n");
-        indent(depth);
-        raw("}");
-    }
-
-    // True when every byte reached the file.
-    bool finish() { return std::fflush(file_) == 0 && !std::ferror(file_); }
-
-  private:
-    std::FILE* file_;
-};
-
-void WriteCollections(JsonStream& out, const Collections& c, int depth) {
-    QJsonObject fields = smallCollectionsValue(c);
-    visitSlotCollections(c, [&](const char* name, const auto&) { fields[name] = QJsonValue(); });
-    out.object(fields, depth, [&](const QString& key, int memberDepth) {
-        bool streamed = false;
-        visitSlotCollections(c, [&](const char* name, const auto& entries) {
-            if (streamed || key != QLatin1String(name)) return;
-            streamed = true;
-            out.array(memberDepth, [&](auto&& add) {
-                for (const auto& slot : entries) add(slotValue(slot));
-            });
-        });
-        return streamed;
-    });
-}
-
-void WriteInspectionJson(JsonStream& out, Game& game, const QtMainWindow& window,
-                         const InspectionLog& log) {
-    QJsonObject fields = smallInspectionFields(game, window, log);
-    fields["controls"] = QJsonValue();  // placeholders put the large members in their places
-    fields["collections"] = QJsonValue();
-    out.object(fields, 0, [&](const QString& key, int depth) {
-        if (key == QLatin1String("controls")) {
-            out.array(depth, [&](auto&& add) {
-                for (const Control* control : window.stackingOrder()) {
-                    if (!isMeasuringControl(*control, game)) add(controlValue(*control, game));
-                }
-            });
-            return true;
-        }
-        if (key == QLatin1String("collections")) {
-            WriteCollections(out, game.collections, depth);
-            return true;
-        }
-        return false;
-    });
-    out.raw("\n");
+void writeInspection(JsonWriter& out, Game& game, const QtMainWindow& window,
+                     const InspectionLog& log) {
+    out.beginObject();
+    out.key("caption");
+    out.utf8String(window.widget()->windowTitle().toStdString());
+    out.key("client");
+    writeSize(out, window.clientSize());
+    out.key("collections");
+    writeCollections(out, game.collections);
+    out.key("color");
+    writeColor(out, window.color());
+    out.key("controls");
+    writeControls(out, game, window);
+    out.key("errorPlaces");
+    writeErrorPlaces(out, log.errorPlaces);
+    out.key("errors");
+    writeStrings(out, log.errors);
+    out.key("focus");
+    writeNameOrNull(out, window.focused());
+    out.key("launch");
+    writeLaunch(out, game);
+    out.key("outcome");
+    writeOutcome(out, game);
+    out.key("reports");
+    writeStrings(out, log.reports);
+    out.key("screen");
+    writeSize(out, window.screenSize());
+    out.key("sound");
+    writeSound(out, game);
+    out.key("speech");
+    writeSpeech(out, game);
+    out.key("video");
+    writeVideo(out, game);
+    out.endObject();
 }
 
 }  // namespace
 
 QJsonObject InspectionJson(Game& game, const QtMainWindow& window, const InspectionLog& log) {
-    QJsonArray controls;
-    for (const Control* control : window.stackingOrder()) {
-        if (!isMeasuringControl(*control, game)) controls.append(controlValue(*control, game));
-    }
-    QJsonObject object = smallInspectionFields(game, window, log);
-    object["controls"] = controls;
-    object["collections"] = collectionsValue(game.collections);
-    return object;
+    JsonWriter out;
+    writeInspection(out, game, window, log);
+    out.finish();
+    const std::string_view text = out.text();
+    return QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())))
+        .object();
 }
 
 bool WriteInspection(const std::string& target, Game& game, const QtMainWindow& window,
                      const InspectionLog& log) {
     if (target == "-") {
-        JsonStream out(stdout);
-        WriteInspectionJson(out, game, window, log);
+        JsonWriter out(stdout);
+        writeInspection(out, game, window, log);
         return out.finish();
     }
     std::FILE* file = std::fopen(target.c_str(), "wb");
     if (!file) return false;
-    JsonStream out(file);
-    WriteInspectionJson(out, game, window, log);
+    JsonWriter out(file);
+    writeInspection(out, game, window, log);
     const bool written = out.finish();
     return std::fclose(file) == 0 && written;
 }

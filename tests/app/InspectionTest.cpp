@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <string>
 
 #include "app/Inspection.h"
 #include "app/ReportWindow.h"
+#include "platform/Encoding.h"
 #include "platform/Files.h"
 #include "scene/Builders.h"
 #include "support/SceneFixture.h"
@@ -14,8 +17,20 @@ namespace {
 
 using testing::SceneFixture;
 
+// The control of that name in the dump's "controls".
+QJsonObject dumpedControl(const QJsonObject& dump, const QString& name) {
+    for (const QJsonValue& control : dump["controls"].toArray())
+        if (control["name"] == name) return control.toObject();
+    return {};
+}
+
+QString fromEngineText(const std::string& cp1251) {
+    return QString::fromStdString(cp1251ToUtf8(cp1251));
+}
+
 // The dump is written piece by piece as the controls are walked; checks read it as one
-// document, so it must be exactly the document the whole would give, byte for byte.
+// document, so it must be exactly the document QJsonDocument writes for it, byte for byte, and
+// every text must come back as the game holds it.
 TEST(InspectionDumpTest, StreamedDumpIsTheWholeDocumentByteForByte) {
     SceneFixture fx({400, 300}, {800, 600});
     fx.dir.writePicture("tile.bmp", 64, 64, 0x336699);
@@ -23,7 +38,7 @@ TEST(InspectionDumpTest, StreamedDumpIsTheWholeDocumentByteForByte) {
     fx.dir.writeLines(
         "allbackpictures.txt",
         {"*fon*name*tile.bmp#", "*picture1*name*pic.bmp#", "*picture1*leftinpixels*30#",
-         "*picture2*name*missing.bmp#", "*shape1*form*circle#"});
+         "*picture2*name*pic.bmp#", "*picture3*name*missing.bmp#", "*shape1*form*circle#"});
     fx.dir.writeLines("allbacktexts.txt",
                       {"*text1*string1*Quote \" and backslash \\ and tab \t end#",
                        "*text1*string2*\xCF\xF0\xE8\xE2\xE5\xF2#",  // Cyrillic "Privet"
@@ -32,16 +47,43 @@ TEST(InspectionDumpTest, StreamedDumpIsTheWholeDocumentByteForByte) {
     fx.dir.writePicture("b.bmp", 16, 16, 0x0000FF);
     fx.dir.writeLines("allbuttons.txt", {"*button1*name*b.bmp#"});
     fx.run([&] { BuildMainScene(fx.game); });
+    // Names and texts no scenario line can hold: control characters, a slash, DEL.
+    static constexpr char kAwkward[] =
+        "q\"b\\s/t\tn\nnul\0us\x1f"
+        "del\x7f \xCF\xF0";
+    const std::string awkward(kAwkward, sizeof kAwkward - 1);  // the NUL inside included
+    fx.window.createLabel(awkward).setCaption(awkward);
+    fx.window.createList("empty list");
+    fx.window.createEdit("\xEF\xEE\xEB\xE5").setText(awkward);  // "pole"
+    ASSERT_EQ(fx.game.collections.Pictures.size(), 2u);
+    fx.window.destroy(*fx.game.collections.Pictures.back().get());
     InspectionLog log;
     log.reports = {"a report with \"quotes\""};
+    log.errors = {"'navy' is not a valid integer value"};
+    log.errorPlaces = {{"'navy' is not a valid integer value", "data_quiz/allbacktexts.txt", 3,
+                        "*text1color*navy#"}};
 
     const std::string path = fx.dir.file("dump.json");
     ASSERT_TRUE(WriteInspection(path, fx.game, fx.window, log));
 
-    const QByteArray whole =
-        QJsonDocument(InspectionJson(fx.game, fx.window, log)).toJson(QJsonDocument::Indented);
+    const QJsonObject dump = InspectionJson(fx.game, fx.window, log);
+    const QByteArray whole = QJsonDocument(dump).toJson(QJsonDocument::Indented);
     ASSERT_GT(fx.window.stackingOrder().size(), 20u) << "the tiles are there";
     EXPECT_EQ(*readWholeFile(path), whole.toStdString());
+
+    QSet<QString> kinds;
+    for (const QJsonValue& control : dump["controls"].toArray())
+        kinds.insert(control["kind"].toString());
+    EXPECT_EQ(kinds, (QSet<QString>{"image", "label", "shape", "list", "edit", "video"}));
+    const QJsonObject label = dumpedControl(dump, fromEngineText(awkward));
+    EXPECT_EQ(label["caption"].toString(), fromEngineText(awkward));
+    EXPECT_EQ(dumpedControl(dump, "TLine1")["caption"].toString(), QString::fromUtf8("Привет"));
+    EXPECT_EQ(dumpedControl(dump, "empty list")["items"], QJsonArray{});
+    EXPECT_EQ(dumpedControl(dump, QString::fromUtf8("поле"))["text"].toString(),
+              fromEngineText(awkward));
+    EXPECT_EQ(dump["collections"]["Pictures"], (QJsonArray{"RIS0", QJsonValue()}))
+        << "a destroyed picture stays in its place as null";
+    EXPECT_EQ(dump["errorPlaces"][0]["record"], "*text1color*navy#");
 }
 
 TEST(InspectionDumpTest, AnEmptySceneStreamsEmptyArraysAsTheWholeDocumentDoes) {

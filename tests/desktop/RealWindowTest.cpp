@@ -1,6 +1,7 @@
 // The program in a real window under an X server with a window manager: the scene is laid out on
 // the client area the player sees, a pause shows what the click changed, real clicks and key
-// presses reach the game, and the report of a missing folder stands in the middle of the screen.
+// presses reach the game, lists show their items in the first frame, and the report of a
+// missing folder stands in the middle of the screen.
 // These prove that the real window behaves as the offscreen one that the other tests use.
 #include <gtest/gtest.h>
 
@@ -228,6 +229,55 @@ TEST_F(RealWindow, KeysTypedIntoAFieldAreTheAnswerARealClickChecks) {
     EXPECT_TRUE(waitUntil([&] {
         return shows(desktop_->grabScreen(), client.topLeft() + kStar, kYellow);
     })) << "the typed answer was checked as right and the star shown";
+}
+
+// A silver scene with a yellow star at 300, 100 and a list of four items (black letters on
+// white) at 100, 200, 200 x 150.
+void writeListScene(const TempDir& dir) {
+    dir.makeDir("data_quiz");
+    dir.writePicture("data_quiz/star.bmp", 30, 30, kYellow);
+    dir.writeLines("data_quiz/allbackpictures.txt",
+                   {"*screencolor*clSilver#", "*picture1*name*star.bmp#",
+                    "*picture1*leftinpixels*300#", "*picture1*topinpixels*100#"});
+    dir.writeLines("data_quiz/allbacktexts.txt",
+                   {"*list1*string1*apple#", "*list1*string2*pear#", "*list1*string3*plum#",
+                    "*list1*string4*cherry#", "*list1*leftinpixels*100#", "*list1*topinpixels*200#",
+                    "*list1*widthinpixels*200#", "*list1*heightinpixels*150#",
+                    "*list1*fontsize*80#1#", "*list1color*clWhite#"});
+}
+
+constexpr QRect kList{100, 200, 200, 150};  // in the client area
+
+// Pixels dark enough to be letters, inside the list and clear of its frame.
+int letterPixels(const QImage& picture, QRect list) {
+    int dark = 0;
+    const QRect inside = list.adjusted(4, 4, -4, -4);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (picture.rect().contains(x, y) && qGray(picture.pixel(x, y)) < 100) ++dark;
+    return dark;
+}
+
+// A list shows its items from the first frame on, not an empty box that fills in once the
+// program has gone back to waiting for events. The walkthrough's first step takes that frame:
+// the screenshot is made right after the build, before the program has handled any event.
+TEST_F(RealWindow, AListShowsItsItemsInTheFirstFrame) {
+    TempDir dir;
+    writeListScene(dir);
+    const std::string shot = dir.file("first.png");
+    dir.write("steps.txt", "screenshot " + shot + "\nwait 60000\n");
+    Game game(dir, desktop_->display(),
+              {"--script", QString::fromStdString(dir.file("steps.txt"))});
+    const QRect client = sceneShown(game, kStar, kYellow);
+    ASSERT_TRUE(client.isValid()) << game.errors();
+
+    const QImage first(QString::fromStdString(shot));
+    ASSERT_FALSE(first.isNull()) << "the screenshot step wrote " << shot;
+    EXPECT_EQ(first.pixel(kList.bottomRight() - QPoint(20, 10)) & 0xFFFFFF, 0xFFFFFFu)
+        << "the list is in the picture (white on the silver scene)";
+    EXPECT_GT(letterPixels(first, kList), 50) << "the list's items are in the first frame";
+    // And on the screen, as the player sees it.
+    EXPECT_GT(letterPixels(desktop_->grabScreen(), kList.translated(client.topLeft())), 50);
 }
 
 TEST_F(RealWindow, TheReportOfAMissingFolderStandsInTheMiddleOfTheScreen) {
