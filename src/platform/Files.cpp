@@ -168,12 +168,21 @@ std::string foldLetterCase(std::string_view utf8) {
     return folded;
 }
 
-std::string nativePath(const std::string& enginePath) {
+namespace {
+
+// The path as written, in the system's form: UTF-8, "/" between folders.
+std::string pathAsWritten(const std::string& enginePath) {
     std::string utf8 = cp1251ToUtf8(enginePath);
     for (char& c : utf8) {
         if (c == '\\') c = '/';
     }
-    return resolveLetterCase(utf8);
+    return utf8;
+}
+
+}  // namespace
+
+std::string nativePath(const std::string& enginePath) {
+    return resolveLetterCase(pathAsWritten(enginePath));
 }
 
 bool fileExists(const std::string& enginePath) {
@@ -267,9 +276,14 @@ void writeFileReplacing(const std::string& enginePath, const std::string& bytes)
 std::optional<FileStamp> regularFileStamp(const std::string& enginePath) {
     if (enginePath.empty()) return std::nullopt;
     struct stat info {};
-    if (::stat(nativePath(enginePath).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    // The name as written first: a lookup makes one call to the system, not one to find out the
+    // name's letter case and one more for the stamp.
+    const std::string written = pathAsWritten(enginePath);
+    if (::stat(written.c_str(), &info) != 0 &&
+        ::stat(resolveLetterCase(written).c_str(), &info) != 0) {
         return std::nullopt;
     }
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
     const auto nanoseconds = [](const timespec& t) {
         return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
     };

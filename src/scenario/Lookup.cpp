@@ -28,6 +28,39 @@ std::string FoldForComparison(std::string_view text, Comparison comparison) {
     return std::string(text);
 }
 
+// Calls visit(index) for each line from the offset from on that holds key, by reading the text.
+template <typename Visit>
+void VisitScannedMatches(const ScenarioLines& text, std::string_view searched, std::string_view key,
+                         std::size_t from, Visit&& visit) {
+    // memmem skips by pairs of bytes where a find() stops at each "*" to compare.
+    while (from < searched.size()) {
+        const void* found =
+            memmem(searched.data() + from, searched.size() - from, key.data(), key.size());
+        if (!found) return;
+        const std::size_t index = text.lineAt(
+            static_cast<std::size_t>(static_cast<const char*>(found) - searched.data()));
+        if (visit(index)) return;
+        from = text.lineStarts[index + 1];  // a line counts once, however often it holds key
+    }
+}
+
+// The same for a key that starts with a segment segmentLength long: only where that segment
+// stands.
+template <typename Visit>
+void VisitIndexedMatches(const ScenarioLines& text, std::string_view searched,
+                         const SegmentIndex& segments, std::string_view key,
+                         std::size_t segmentLength, std::size_t from, Visit&& visit) {
+    const std::vector<std::uint32_t>* places = segments.places(key.substr(0, segmentLength));
+    if (!places) return;
+    auto place = std::lower_bound(places->begin(), places->end(), from);
+    for (; place != places->end(); ++place) {
+        if (*place < from || searched.compare(*place, key.size(), key) != 0) continue;
+        const std::size_t index = text.lineAt(*place);
+        if (visit(index)) return;
+        from = text.lineStarts[index + 1];  // a line counts once, however often it holds key
+    }
+}
+
 // Calls visit(index) for each line from firstLine on, in order, that contains key under the
 // comparison, until visit returns true. Exact and case-folded keys are searched for in the whole
 // text at once (a key never holds a line feed, so a match never spans two lines); the loose
@@ -45,19 +78,15 @@ void VisitMatchingLines(const ScenarioLines& text, std::string_view key, Compari
         }
         return;
     }
-    const std::string_view searched =
-        comparison == Comparison::Exact ? text.lines : text.foldedLines;
-    // Every key starts with "*", which stands every few bytes of a scenario file: memmem skips
-    // by pairs of bytes where a find() stops at each "*" to compare.
-    std::size_t from = text.lineStarts[std::min(firstLine, text.lineCount())];
-    while (from < searched.size()) {
-        const void* found =
-            memmem(searched.data() + from, searched.size() - from, folded.data(), folded.size());
-        if (!found) return;
-        const std::size_t index = text.lineAt(
-            static_cast<std::size_t>(static_cast<const char*>(found) - searched.data()));
-        if (visit(index)) return;
-        from = text.lineStarts[index + 1];  // a line counts once, however often it holds key
+    const bool exact = comparison == Comparison::Exact;
+    const std::string_view searched = exact ? text.lines : text.foldedLines;
+    const SegmentIndex& segments = exact ? text.segments : text.foldedSegments;
+    const std::size_t from = text.lineStarts[std::min(firstLine, text.lineCount())];
+    const std::size_t segmentEnd = folded.find('*', 1);
+    if (folded[0] == '*' && segmentEnd != std::string::npos && segments.usable()) {
+        VisitIndexedMatches(text, searched, segments, folded, segmentEnd + 1, from, visit);
+    } else {
+        VisitScannedMatches(text, searched, folded, from, visit);
     }
 }
 

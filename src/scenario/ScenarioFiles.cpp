@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -93,6 +94,31 @@ Cache& TheCache() {
 
 }  // namespace
 
+void SegmentIndex::build(std::string_view text) {
+    places_.clear();
+    // Past a few million segments (a hostile file of nothing but "*") the index would weigh more
+    // than reading the text costs.
+    constexpr std::size_t MostSegments = 4'000'000;
+    usable_ = text.size() < std::numeric_limits<std::uint32_t>::max() &&
+              static_cast<std::size_t>(std::count(text.begin(), text.end(), '*')) <= MostSegments;
+    if (!usable_) return;
+    std::size_t star = text.find('*');
+    while (star != std::string_view::npos) {
+        const std::size_t next = text.find('*', star + 1);
+        if (next == std::string_view::npos) break;
+        const std::string_view segment = text.substr(star, next - star + 1);
+        if (segment.find(LineFeed) == std::string_view::npos)
+            places_[std::hash<std::string_view>{}(segment)].push_back(
+                static_cast<std::uint32_t>(star));
+        star = next;
+    }
+}
+
+const std::vector<std::uint32_t>* SegmentIndex::places(std::string_view segment) const {
+    const auto found = places_.find(std::hash<std::string_view>{}(segment));
+    return found == places_.end() ? nullptr : &found->second;
+}
+
 ScenarioLines ScenarioLines::FromBytes(std::string_view bytes) {
     ScenarioLines text;
     text.lines.reserve(bytes.size() + 1);
@@ -103,6 +129,8 @@ ScenarioLines ScenarioLines::FromBytes(std::string_view bytes) {
     });
     text.lineStarts.push_back(text.lines.size());
     text.foldedLines = FoldCase(text.lines);
+    text.segments.build(text.lines);
+    text.foldedSegments.build(text.foldedLines);
     return text;
 }
 

@@ -8,12 +8,32 @@
 // tick of the clock, or two seconds where the file system keeps whole seconds) is read again at
 // every call until the clock has moved on.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora {
+
+// Where the segments of a text stand: a segment runs from a "*" to the next "*" on its line,
+// both included ("*text1*" and "*string3*" in "*text1*string3*"). Every key starts with a
+// segment, so it can only be found where that segment stands: a lookup compares a few places
+// instead of reading the whole text.
+class SegmentIndex {
+  public:
+    void build(std::string_view text);
+    // Where segments that may be this one start, ascending; null when none does. Places whose
+    // segment only shares this one's hash are among them: compare before use.
+    const std::vector<std::uint32_t>* places(std::string_view segment) const;
+    // False for a text too long for the index; lookups then read the whole text.
+    bool usable() const { return usable_; }
+
+  private:
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> places_;
+    bool usable_ = false;
+};
 
 // A scenario file's lines (see SplitScenarioLines), each followed by a line feed, so a key (which
 // never holds a line feed) is found in a line exactly when it is found in this text there.
@@ -21,6 +41,8 @@ struct ScenarioLines {
     std::string lines;
     std::string foldedLines;              // lines through FoldCase, byte for byte
     std::vector<std::size_t> lineStarts;  // where each line starts, then lines.size()
+    SegmentIndex segments;                // of lines
+    SegmentIndex foldedSegments;          // of foldedLines
 
     static ScenarioLines FromBytes(std::string_view bytes);
     std::size_t lineCount() const { return lineStarts.size() - 1; }

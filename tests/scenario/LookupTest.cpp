@@ -94,6 +94,42 @@ TEST_F(LookupTest, LineRecordsAreCountedAndReadOneByOne) {
     }
 }
 
+// A key is found wherever it stands in a line, whatever stars lie around it: after other
+// records, right after a star of its own, across several of its own stars.
+TEST_F(LookupTest, KeysAreFoundAmongOtherStarsOfTheLine) {
+    dir.writeLines("allbuttons.txt", {
+                                         "*a*b*c*d#",
+                                         "**picture1*name*x.bmp#",
+                                         "*x*picture1*name*y.bmp# *picture1*name*z.bmp#",
+                                         "a*b*c*",
+                                         "*button1*click*picture1#*button1*click*picture2#",
+                                         "*lone",
+                                     });
+    struct Row {
+        std::string key;
+        int count;           // lines that hold it, any letter case
+        std::string second;  // the second such line
+    };
+    const Row rows[] = {
+        {"*b*c*", 2, "a*b*c*"},
+        {"*c*d#", 1, ""},
+        {"*picture1*name*", 2, "*x*picture1*name*y.bmp# *picture1*name*z.bmp#"},
+        {"**picture1*", 1, ""},
+        {"*button1*click*", 1, ""},
+        {"*PICTURE1*NAME*", 2, "*x*picture1*name*y.bmp# *picture1*name*z.bmp#"},
+        {"*lone", 1, ""},
+        {"b*c", 2, "a*b*c*"},
+        {"*", 6, "**picture1*name*x.bmp#"},
+        {"*d#*", 0, ""},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(CountLinesNoCase(path, row.key), row.count) << row.key;
+        EXPECT_EQ(FindNthLineNoCase(path, row.key, 2), row.second) << row.key;
+    }
+    EXPECT_EQ(FindLine(path, "*picture1*name*"), "**picture1*name*x.bmp#");
+    EXPECT_EQ(FindLine(path, "*PICTURE1*"), "") << "exact lookups keep the letter case";
+}
+
 TEST_F(LookupTest, CaseFoldingCoversAsciiAndCyrillicCapitals) {
     // "*ФОН*" in capitals and "*фон*" in small letters, code page 1251.
     const std::string capitalKeyLine = "*\xD4\xCE\xCD*Name*x.bmp#";
