@@ -407,7 +407,9 @@ Size QtMainWindow::screenSize() const {
 }
 
 Size QtMainWindow::measureText(const Font& font, const std::string& text, int wrapWidth) const {
-    const QFontMetrics metrics(toQFont(font));
+    if (!lastMetrics_ || lastMetrics_->first != font)
+        lastMetrics_.emplace(font, QFontMetrics(toQFont(font)));
+    const QFontMetrics& metrics = lastMetrics_->second;
     // An empty caption still measures one row, as a blank would.
     const QString caption = text.empty() ? QStringLiteral(" ") : toQString(text);
     int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window over Qt: a top-level widget that paints the drawn controls itself, in
 // stacking order, and hosts a native child widget for every windowed control.
+#include <QFontMetrics>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -110,6 +111,9 @@ class QtMainWindow : public MainWindow {
     bool activated_ = false;
     QRect dirty_;
     bool repaintPosted_ = false;
+    // The metrics of the font measured last: a text's lines share one font, and looking a font
+    // up costs more than measuring a line.
+    mutable std::optional<std::pair<Font, QFontMetrics>> lastMetrics_;
 };
 
 }  // namespace velmora
