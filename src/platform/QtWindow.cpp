@@ -235,12 +235,14 @@ class QtMainWindow::Form : public QWidget {
         QPainter painter(this);
         const QRect dirty = event->rect();
         painter.fillRect(dirty, toQColor(owner_.color()));
+        // Millions of one-pixel tiles are painted as one fill.
+        const std::vector<TileRun>& runs = tileRuns_.runs(owner_);
+        auto run = runs.begin();
         for (std::size_t at = 0; at < owner_.drawnCount();) {
-            // Millions of one-pixel tiles are painted as one fill.
-            if (const TileRun run = FindTileRun(owner_, at); run.length > 0) {
+            if (run != runs.end() && run->position == at) {
                 paintTileRun(painter, static_cast<const ImageControl&>(*owner_.drawnAt(at)),
-                             toQRect(run.area) & dirty, toQRect(run.area).topLeft());
-                at += run.length;
+                             toQRect(run->area) & dirty, toQRect(run->area).topLeft());
+                at += (run++)->length;
                 continue;
             }
             const Control* control = owner_.drawnAt(at++);
@@ -309,6 +311,7 @@ class QtMainWindow::Form : public QWidget {
 
   private:
     QtMainWindow& owner_;
+    TileRunCache tileRuns_;
     bool closed_ = false;
 };
 
@@ -556,7 +559,6 @@ void QtMainWindow::controlDestroying(Control& control) {
         natives_.erase(found);
         return;
     }
-    if (control.visible()) markDirty(control.bounds());
 }
 
 void QtMainWindow::stackingChanged(Control& control) {

@@ -52,9 +52,15 @@ class GridWalk {
     std::size_t column_, row_;
 };
 
-}  // namespace
+// The controls from position on that show the same picture as the one there, tile-like, one
+// after the other; grid is true when they form a run.
+struct Stretch {
+    std::size_t length = 0;
+    Rect area;
+    bool grid = false;
+};
 
-TileRun FindTileRun(const MainWindow& window, std::size_t position) {
+Stretch StretchAt(const MainWindow& window, std::size_t position) {
     const ImageControl* first = tileLike(window.drawnAt(position));
     if (!first) return {};
     const Picture* picture = first->picture().get();
@@ -75,17 +81,41 @@ TileRun FindTileRun(const MainWindow& window, std::size_t position) {
         right = std::max(right, b.left + b.width);
         bottom = std::max(bottom, b.top + b.height);
     }
-    const std::size_t length = end - position;
-    const Rect area{left, top, right - left, bottom - top};
-    if (length < 2 || area.width <= 0 || area.height <= 0) return {};
-    if (length % columns != 0) return {};
+    Stretch stretch{end - position, Rect{left, top, right - left, bottom - top}, false};
+    if (stretch.length < 2 || stretch.area.width <= 0 || stretch.area.height <= 0 ||
+        stretch.length % columns != 0)
+        return stretch;
 
     const bool backwards = !(first->bounds().left == left && first->bounds().top == top);
-    GridWalk walk(area, tile, columns, length / columns, backwards);
-    for (std::size_t k = 0; k < length; ++k, walk.next()) {
-        if (window.drawnAt(position + k)->bounds() != walk.cell()) return {};
+    GridWalk walk(stretch.area, tile, columns, stretch.length / columns, backwards);
+    for (std::size_t k = 0; k < stretch.length; ++k, walk.next()) {
+        if (window.drawnAt(position + k)->bounds() != walk.cell()) return stretch;
     }
-    return {length, area};
+    stretch.grid = true;
+    return stretch;
+}
+
+}  // namespace
+
+std::vector<TileRun> FindTileRuns(const MainWindow& window) {
+    std::vector<TileRun> runs;
+    // A stretch that is no grid is passed over whole: looking again from each of its controls
+    // would take time in the square of its length.
+    for (std::size_t position = 0; position < window.drawnCount();) {
+        const Stretch stretch = StretchAt(window, position);
+        if (stretch.grid) runs.push_back({position, stretch.length, stretch.area});
+        position += std::max<std::size_t>(stretch.length, 1);
+    }
+    return runs;
+}
+
+const std::vector<TileRun>& TileRunCache::runs(const MainWindow& window) {
+    if (window_ != &window || version_ != window.drawnVersion()) {
+        runs_ = FindTileRuns(window);
+        window_ = &window;
+        version_ = window.drawnVersion();
+    }
+    return runs_;
 }
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #pragma once
 // Finding runs of drawn controls that a painter may draw as one tiled fill.
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -14,12 +16,24 @@ class MainWindow;
 // Their cells do not overlap and leave no gap, so one fill of the area with the picture repeated
 // from its top left corner gives the very pixels that painting each would.
 struct TileRun {
-    std::size_t length = 0;  // controls from the starting position; 0: no run starts there
+    std::size_t position = 0;  // of the first control in the window's drawn order
+    std::size_t length = 0;    // two controls or more
     Rect area;
 };
 
-// The run starting at position in the window's drawn order; runs shorter than two controls are
-// not reported.
-TileRun FindTileRun(const MainWindow& window, std::size_t position);
+// Every run of the window's drawn controls, in drawn order.
+std::vector<TileRun> FindTileRuns(const MainWindow& window);
+
+// The runs of a window, found again only when a drawn control has changed since: a repaint of
+// one button does not look through millions of tiles again.
+class TileRunCache {
+  public:
+    const std::vector<TileRun>& runs(const MainWindow& window);
+
+  private:
+    const MainWindow* window_ = nullptr;
+    std::uint64_t version_ = 0;
+    std::vector<TileRun> runs_;
+};
 
 }  // namespace velmora

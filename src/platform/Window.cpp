@@ -74,6 +74,7 @@ T& MainWindow::create(std::string_view stem, long number) {
     slots_.push_back(created);
     *nameSlot = id;
     orderOf(*created).push_back(id);
+    if (!created->isWindowed()) ++drawnVersion_;
     ++liveCount_;
     controlCreated(*created);
     return *created;
@@ -149,6 +150,11 @@ std::deque<ControlId>& MainWindow::orderOf(const Control& control) {
 void MainWindow::destroy(Control& control) {
     if (!owns(&control)) return;
     controlDestroying(control);
+    if (!control.isWindowed()) {
+        ++drawnVersion_;
+        // What it covered is painted again (once for a whole build).
+        if (control.visible()) noteChanged(control, control.bounds());
+    }
     presentations_.erase(control.id());
     retireName(control);
     slots_[control.id()] = nullptr;
@@ -269,6 +275,7 @@ void MainWindow::moveFocus(FocusMove move) {
 }
 
 void MainWindow::noteChanged(Control& control, Rect previousBounds) {
+    if (!control.isWindowed()) ++drawnVersion_;
     if (batchDepth_ == 0) return controlChanged(control, previousBounds);
     if (control.isWindowed()) {
         batchChangedWindowed_.push_back(control.id());
@@ -278,6 +285,7 @@ void MainWindow::noteChanged(Control& control, Rect previousBounds) {
 }
 
 void MainWindow::noteStacking(Control& control) {
+    if (!control.isWindowed()) ++drawnVersion_;
     // A native widget is raised at once: its place among the others depends on the order of
     // the calls.
     if (batchDepth_ == 0 || control.isWindowed()) return stackingChanged(control);

@@ -78,6 +78,9 @@ class MainWindow {
     std::size_t drawnCount() const { return drawnOrder_.size(); }
     Control* drawnAt(std::size_t position) const { return get(drawnOrder_[position]); }
     std::size_t controlCount() const { return liveCount_; }
+    // Moves on whenever a drawn control is created, changed, restacked or destroyed, so what a
+    // painter works out from the drawn controls can be kept until then.
+    std::uint64_t drawnVersion() const { return drawnVersion_; }
     // The topmost visible drawn control under a point, or none.
     Control* drawnControlAt(int x, int y) const;
 
@@ -188,6 +191,7 @@ class MainWindow {
     ControlId focused_ = NoControl;
     Color color_ = colors::BtnFace;
     std::function<void(const std::string&)> errorSink_;
+    std::uint64_t drawnVersion_ = 0;
     int batchDepth_ = 0;
     bool batchChangedDrawn_ = false;
     std::vector<ControlId> batchChangedWindowed_;

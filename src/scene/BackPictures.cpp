@@ -42,7 +42,7 @@ void BuildTiledBackground(Game& game, const Stage& stage) {
     ImageSlots& tiles = game.collections.BackTiles;
     tiles.assign(grid.count());
     game.window.reserve(grid.count());
-    const std::string stem = stage.namePrefix + "BP";
+    const std::string stem = ControlStem(stage, "BP");
     std::size_t i = 0;  // row by row
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column, ++i) {

@@ -5,8 +5,12 @@
 
 namespace velmora {
 
+std::string ControlStem(const Stage& stage, const char* prefix) {
+    return stage.namePrefix + prefix;
+}
+
 std::string ControlName(const Stage& stage, const char* prefix, std::size_t number) {
-    return stage.namePrefix + prefix + std::to_string(number);
+    return ControlStem(stage, prefix) + std::to_string(number);
 }
 
 ImageControl& SetUpBackdropImage(ImageControl& image, Stretching stretching,

@@ -10,7 +10,8 @@ enum class Stretching { Off, On };
 enum class Transparency { Opaque, Transparent };
 
 // The stage's name for a numbered control: "RIS" and 3 give "RIS3" on the main scene and
-// "uraRIS3" on an outcome screen.
+// "uraRIS3" on an outcome screen; ControlStem gives the part before the number.
+std::string ControlStem(const Stage& stage, const char* prefix);
 std::string ControlName(const Stage& stage, const char* prefix, std::size_t number);
 
 // Makes a newly created image a control of the backdrop, with automatic sizing off; it shows
