@@ -34,6 +34,14 @@ struct PictureFormat {
     std::string name;     // as error messages call it
 };
 
+// The formats Qt reads itself. Asking which formats the image plugins read loads every plugin
+// and the libraries behind them, which costs more than decoding a scene's bitmaps; a plugin is
+// never consulted for these formats, so they are known without asking.
+bool isBuiltInQtFormat(const QByteArray& format) {
+    return format == "bmp" || format == "png" || format == "pbm" || format == "pgm" ||
+           format == "ppm" || format == "xbm" || format == "xpm";
+}
+
 std::string asciiLower(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -86,7 +94,7 @@ std::optional<PictureFormat> formatOfExtension(const std::string& writtenExtensi
     QByteArray qtFormat = QByteArray::fromStdString(extension);
     if (extension == "dib") qtFormat = "bmp";
     if (extension == "jpe" || extension == "jfif") qtFormat = "jpeg";
-    if (!qtRasterFormats().contains(qtFormat)) return std::nullopt;
+    if (!isBuiltInQtFormat(qtFormat) && !qtRasterFormats().contains(qtFormat)) return std::nullopt;
     return PictureFormat{Decoder::Qt, qtFormat, name};
 }
 
@@ -151,6 +159,8 @@ QImage readWithQt(const std::string& bytes, const PictureFormat& format) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.qtFormat);
+    // Left on, the reader would load every plugin to ask whether it also reads this format.
+    if (isBuiltInQtFormat(format.qtFormat)) reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 

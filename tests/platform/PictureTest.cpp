@@ -355,6 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"photo.jpg", withQt("jpeg"), 48, 32},
         FormatCase{"photo.Jpeg", withQt("jpeg"), 32, 48},
         FormatCase{"plain.png", withQt("png"), 35, 17},
+        FormatCase{"portable.ppm", withQt("ppm"), 23, 17},
+        FormatCase{"drawn.xpm", withQt("xpm"), 18, 30},
         FormatCase{"few-colours.gif", asGif, 33, 18},
         FormatCase{"scan.tif", withQt("tiff"), 40, 20},
         FormatCase{"web.webp", withQt("webp"), 48, 32},
@@ -423,7 +425,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"broken.tga", kGarbage, "TGA image is not valid"},
         // A picture in another format than its extension says is judged by the extension.
         ErrorCase{"really-a-png.bmp", qtBytes(cornerPattern(20, 20), "png"),
-                  "Bitmap image is not valid"}));
+                  "Bitmap image is not valid"},
+        ErrorCase{"really-a-jpeg.png", qtBytes(cornerPattern(20, 20), "jpeg"),
+                  "PNG image is not valid"},
+        ErrorCase{"really-a-bmp.ppm", qtBytes(cornerPattern(20, 20), "bmp"),
+                  "PPM image is not valid"}));
 
 TEST(PictureLoading, MissingFileIsAPictureErrorNamingThePath) {
     TempDir dir;
