@@ -66,6 +66,10 @@ class ScriptRunner {
             }
             return true;
         }
+        if (verb == "frame") {
+            window_.waitUntilShown();
+            return true;
+        }
         if (verb == "expect") return expectStep(words, error);
         if (verb == "dump" || verb == "screenshot") {
             std::string file;

@@ -456,6 +456,16 @@ void QtMainWindow::processMessages() {
     paintPending();
 }
 
+void QtMainWindow::waitUntilShown() {
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(kPlacementBoundMs);
+    // Each pass waits for the next event; the bound's timeout is one, so the loop ends in time.
+    while (!shownOnScreen(*form_) && bound.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    processMessages();
+}
+
 void QtMainWindow::paintPending() {
     if (!dirty_.isNull()) {
         form_->update(dirty_);

@@ -66,6 +66,9 @@ class QtMainWindow : public MainWindow {
     // Handles pending events, then paints what they and earlier changes left to repaint and
     // waits until the screen shows it: a sleep that follows keeps the screen as it is now.
     void processMessages() override;
+    // Waits until the window is on the screen (at most two seconds), then paints what is left
+    // to repaint and waits until the screen shows it.
+    void waitUntilShown();
     void sleep(int milliseconds) override;
     void close() override;
 

@@ -120,6 +120,17 @@ TEST(Program, AScriptEndsByClosingTheWindowAndExitsWithZero) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "mid.json"));
 }
 
+TEST(Program, AFrameStepNeedsNoRealScreen) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    dir.write("steps.txt", "frame\ndump " + dir.path() + "after.json\nclose\n");
+    const ProgramRun run =
+        runProgram(dir, "quiz", dir.path(),
+                   {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "after.json"));
+}
+
 // A riddle: a field, a button that checks it and shows a picture, and a hidden picture.
 void writeRiddle(const TempDir& dir) {
     dir.makeDir("data_quiz");

@@ -1,9 +1,13 @@
 // The program in a real window under an X server with a window manager: the scene is laid out on
 // the client area the player sees, a pause shows what the click changed, real clicks and key
 // presses reach the game, lists show their items in the first frame, and the report of a
-// missing folder stands in the middle of the screen.
+// missing folder stands in the middle of the screen, and a walkthrough's frame step returns once
+// the screen shows the scene.
 // These prove that the real window behaves as the offscreen one that the other tests use.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QColor>
 #include <QFile>
@@ -278,6 +282,61 @@ TEST_F(RealWindow, AListShowsItsItemsInTheFirstFrame) {
     EXPECT_GT(letterPixels(first, kList), 50) << "the list's items are in the first frame";
     // And on the screen, as the player sees it.
     EXPECT_GT(letterPixels(desktop_->grabScreen(), kList.translated(client.topLeft())), 50);
+}
+
+// Reads what the program writes into the named pipe at path, opened without waiting for it.
+class PipeReader {
+  public:
+    explicit PipeReader(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
+    ~PipeReader() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool opened() const { return fd_ >= 0; }
+    // True when something was read now. A pipe no writer has opened yet reads as empty.
+    bool readSome() {
+        char buffer[65536];
+        return ::read(fd_, buffer, sizeof buffer) > 0;
+    }
+    // True once the writer has closed the pipe, all it wrote read.
+    bool atEnd() {
+        char buffer[65536];
+        ssize_t got = 0;
+        while ((got = ::read(fd_, buffer, sizeof buffer)) > 0) {
+        }
+        return got == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+TEST_F(RealWindow, AFrameStepReturnsOnceTheScreenShowsTheScene) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    // Thousands of tiles: their dump is far more than a pipe holds.
+    dir.writePicture("data_quiz/tile.bmp", 10, 10, kGreen);
+    dir.writeLines("data_quiz/allbackpictures.txt", {"*fon*name*tile.bmp#"});
+    const std::string pipe = dir.file("dump.json");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    dir.write("steps.txt", "frame\ndump " + pipe + "\nclose\n");
+    PipeReader dump(pipe);
+    ASSERT_TRUE(dump.opened());
+    Game game(dir, desktop_->display(),
+              {"--script", QString::fromStdString(dir.file("steps.txt"))});
+    const auto window = desktop_->waitForWindow(game.pid(), "VELMORA");
+    ASSERT_TRUE(window) << game.errors();
+
+    // Once the dump has begun, the program is held in its dump step until the pipe is read:
+    // it handles no events and paints nothing, so the screen shows what the frame step left.
+    ASSERT_TRUE(waitUntil([&] { return dump.readSome(); })) << game.errors();
+    const QRect client = desktop_->clientArea(*window);
+    const QImage screen = desktop_->grabScreen();
+    EXPECT_TRUE(shows(screen, client.center(), kGreen)) << "the tiles are on the screen";
+    EXPECT_TRUE(shows(screen, client.bottomRight() - QPoint(3, 3), kGreen));
+
+    EXPECT_TRUE(waitUntil([&] { return dump.atEnd(); }));
+    EXPECT_EQ(game.exitCode(), 0) << game.errors();
 }
 
 TEST_F(RealWindow, TheReportOfAMissingFolderStandsInTheMiddleOfTheScreen) {
