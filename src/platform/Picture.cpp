@@ -149,9 +149,46 @@ bool targaDeclaresAlpha(const std::string& bytes) {
     return bytes.size() > kDescriptor && (static_cast<unsigned char>(bytes[kDescriptor]) & 0x0F);
 }
 
-QImage readWithQt(const std::string& bytes, const PictureFormat& format) {
+// The commonest bitmap by far, 24 bits a pixel without compression, read here a row at a time:
+// Qt's reader takes several times as long over the big backgrounds games are made of. Nothing
+// is returned for any other kind of bitmap, or one this reader doubts; Qt reads those.
+std::optional<QImage> readPlainBitmap(const std::string& bytes) {
+    constexpr std::int64_t kHeadersEnd = 14 + 40;
+    if (static_cast<std::int64_t>(bytes.size()) < kHeadersEnd || bytes.compare(0, 2, "BM") != 0)
+        return std::nullopt;
+    const std::int64_t pixelsStart = littleEndian(bytes, 10, 4);
+    const std::int64_t width = static_cast<std::int32_t>(littleEndian(bytes, 18, 4));
+    const std::int64_t height = static_cast<std::int32_t>(littleEndian(bytes, 22, 4));
+    const bool plain = littleEndian(bytes, 14, 4) == 40 && littleEndian(bytes, 26, 2) == 1 &&
+                       littleEndian(bytes, 28, 2) == 24 && littleEndian(bytes, 30, 4) == 0;
+    const std::int64_t rows = height < 0 ? -height : height;
+    constexpr std::int64_t kLargestSide = 32767;
+    if (!plain || pixelsStart < kHeadersEnd || width <= 0 || width > kLargestSide || rows == 0 ||
+        rows > kLargestSide || width * rows * 4 > QImageReader::allocationLimit() * 1048576LL)
+        return std::nullopt;
+    // Rows are padded to four bytes; some writers leave out the last row's padding.
+    const std::int64_t stride = (width * 3 + 3) / 4 * 4;
+    if (static_cast<std::int64_t>(bytes.size()) < pixelsStart + (rows - 1) * stride + width * 3)
+        return std::nullopt;
+
+    QImage image(static_cast<int>(width), static_cast<int>(rows), QImage::Format_RGB32);
+    if (image.isNull()) return std::nullopt;
+    const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.data()) + pixelsStart;
+    for (std::int64_t y = 0; y < rows; ++y) {
+        // From the bottom row up, unless the height is negative.
+        const unsigned char* in = pixels + (height > 0 ? rows - 1 - y : y) * stride;
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+        for (std::int64_t x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    image.setDotsPerMeterX(static_cast<std::int32_t>(littleEndian(bytes, 38, 4)));
+    image.setDotsPerMeterY(static_cast<std::int32_t>(littleEndian(bytes, 42, 4)));
+    return image;
+}
+
+QImage readQtFormat(const std::string& bytes, const PictureFormat& format) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (format.qtFormat == "bmp") {
+        if (std::optional<QImage> plain = readPlainBitmap(bytes)) return std::move(*plain);
         const std::optional<std::int64_t> missingPadding = missingBitmapPadding(bytes);
         if (!missingPadding) return {};
         if (*missingPadding > 0) data.append(static_cast<qsizetype>(*missingPadding), '\0');
@@ -168,7 +205,7 @@ std::unique_ptr<Picture::Decoded> decode(const std::string& bytes, const Picture
     auto decoded = std::make_unique<Picture::Decoded>();
     switch (format.decoder) {
         case Decoder::Qt:
-            decoded->image = readWithQt(bytes, format);
+            decoded->image = readQtFormat(bytes, format);
             decoded->hasAlpha = decoded->image.hasAlphaChannel();
             break;
         case Decoder::FfmpegPcx:

@@ -29,6 +29,11 @@ constexpr QRgb kGreen = 0xFF00FF00;
 
 // ---- Picture files written byte by byte, for the formats Qt cannot write ----
 
+void putLittleEndian32(std::string& out, std::int32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out += static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xFF);
+}
+
 void putLittleEndian16(std::string& out, int value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>((value >> 8) & 0xFF);
@@ -342,6 +347,9 @@ std::string asBitmapWithoutLastPadding(const QImage& image) {
     bytes.pop_back();
     return bytes;
 }
+std::string asIndexedBitmap(const QImage& image) {
+    return qtBytes(image.convertToFormat(QImage::Format_Indexed8), "bmp");
+}
 std::string asGif(const QImage& image) {
     return gifBytes(image, std::nullopt);
 }
@@ -352,6 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"odd.bmp", withQt("bmp"), 37, 21},  // rows padded to 4 bytes
         FormatCase{"capitals.BMP", withQt("bmp"), 32, 40},
         FormatCase{"unpadded.bmp", asBitmapWithoutLastPadding, 37, 21},
+        FormatCase{"palette.bmp", asIndexedBitmap, 19, 17},
         FormatCase{"photo.jpg", withQt("jpeg"), 48, 32},
         FormatCase{"photo.Jpeg", withQt("jpeg"), 32, 48},
         FormatCase{"plain.png", withQt("png"), 35, 17},
@@ -366,6 +375,78 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"packed.tga", asTga(TgaKind::Rle24), 300, 20},  // runs longer than a packet
         FormatCase{"raw.tga", asTga(TgaKind::Uncompressed24), 21, 33},
         FormatCase{"padding.tga", asTga(TgaKind::Rle32WithoutAlphaBits), 17, 17}));
+
+// ---- 24-bit bitmaps without compression: the pixels Qt's own reader gives ----
+
+struct PlainBitmapCase {
+    const char* label;
+    int width;
+    int height;
+    bool topDown = false;
+    int gap = 0;  // bytes between the headers and the pixels
+    bool lastPaddingLeftOut = false;
+};
+
+void PrintTo(const PlainBitmapCase& row, std::ostream* out) {
+    *out << row.label;
+}
+
+int bitmapStride(int width) {
+    return (width * 3 + 3) / 4 * 4;
+}
+
+// A bitmap of varied pixels, written byte by byte as the file format has it.
+std::string plainBitmap(const PlainBitmapCase& row) {
+    const int stride = bitmapStride(row.width);
+    const int pixelsStart = 54 + row.gap;
+    std::string out = "BM";
+    putLittleEndian32(out, pixelsStart + stride * row.height);
+    putLittleEndian32(out, 0);
+    putLittleEndian32(out, pixelsStart);
+    for (const std::int32_t field : {40, row.width, row.topDown ? -row.height : row.height})
+        putLittleEndian32(out, field);
+    putLittleEndian16(out, 1);   // planes
+    putLittleEndian16(out, 24);  // bits a pixel
+    for (const std::int32_t field : {0, stride * row.height, 2835, 3780, 0, 0})
+        putLittleEndian32(out, field);
+    out.append(static_cast<std::size_t>(row.gap), '\x5A');
+    for (int y = 0; y < row.height; ++y) {
+        for (int x = 0; x < row.width * 3; ++x) out += static_cast<char>((x * 37 + y * 101) & 0xFF);
+        out.append(static_cast<std::size_t>(stride - row.width * 3), '\0');
+    }
+    if (row.lastPaddingLeftOut) out.resize(out.size() - (stride - row.width * 3));
+    return out;
+}
+
+class PlainBitmaps : public ::testing::TestWithParam<PlainBitmapCase> {};
+
+TEST_P(PlainBitmaps, DecodeToThePixelsOfQtsReader) {
+    const PlainBitmapCase& row = GetParam();
+    const std::string bytes = plainBitmap(row);
+    TempDir dir;
+    dir.write("plain.bmp", bytes);
+    PictureLoader loader;
+
+    const auto picture = loader.load(dir.file("plain.bmp"));
+    const QImage& decoded = pictureImage(*picture, false);
+
+    QByteArray whole = QByteArray::fromStdString(bytes);
+    if (row.lastPaddingLeftOut) whole.append(bitmapStride(row.width) - row.width * 3, '\0');
+    const QImage expected = QImage::fromData(whole, "BMP");
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_TRUE(decoded == expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(decoded.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(decoded.dotsPerMeterY(), expected.dotsPerMeterY());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRowPadding, PlainBitmaps,
+    ::testing::Values(PlainBitmapCase{"one pixel", 1, 1}, PlainBitmapCase{"two wide", 2, 3},
+                      PlainBitmapCase{"three wide", 3, 2}, PlainBitmapCase{"four wide", 4, 5},
+                      PlainBitmapCase{"odd", 37, 21}, PlainBitmapCase{"top down", 37, 21, true},
+                      PlainBitmapCase{"gap before the pixels", 5, 4, false, 12},
+                      PlainBitmapCase{"last padding left out", 5, 4, false, 0, true},
+                      PlainBitmapCase{"top down, last padding left out", 6, 3, true, 0, true}));
 
 TEST(PictureLoading, OnePixelPicture) {
     TempDir dir;
