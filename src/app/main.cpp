@@ -23,6 +23,7 @@
 #include "platform/DisplayServer.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "platform/GameStyle.h"
 
 namespace {
 using namespace velmora;
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
-    QApplication::setStyle("Fusion");
+    QApplication::setStyle(CreateGameStyle());
     // The installed launcher's icon and name, for the title bar and the task bar.
     QApplication::setWindowIcon(QIcon::fromTheme("velmora"));
     QGuiApplication::setDesktopFileName("org.velmora.Velmora");
