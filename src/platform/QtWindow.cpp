@@ -82,15 +82,48 @@ int labelFlags(const LabelControl& label) {
            (label.wordWrap() ? Qt::TextWordWrap : 0);
 }
 
-void paintLabel(QPainter& painter, const LabelControl& label) {
+// Paints the part of a label that shows: drawing glyphs that a control above paints over
+// costs as much as drawing those that show.
+void paintLabel(QPainter& painter, const LabelControl& label, const QRegion& shown) {
+    if (shown.isEmpty()) return;
     const QRect bounds = toQRect(label.bounds());
-    if (!label.transparent()) painter.fillRect(bounds, toQColor(label.color()));
     painter.save();
-    painter.setClipRect(bounds);
+    painter.setClipRegion(shown);
+    if (!label.transparent()) painter.fillRect(bounds, toQColor(label.color()));
     painter.setFont(toQFont(label.font()));
     painter.setPen(toQColor(label.font().color));
     painter.drawText(bounds, labelFlags(label), toQString(label.caption()));
     painter.restore();
+}
+
+// The area a drawn control covers with opaque pixels of its own, hiding whatever lies below.
+QRect opaqueArea(const Control& control) {
+    if (!control.visible()) return {};
+    const QRect bounds = toQRect(control.bounds());
+    if (control.kind() == ControlKind::Label)
+        return static_cast<const LabelControl&>(control).transparent() ? QRect() : bounds;
+    if (control.kind() != ControlKind::Image) return {};
+    const auto& image = static_cast<const ImageControl&>(control);
+    const auto& picture = image.picture();
+    if (!picture || image.stretch() || image.transparent() || picture->hasAlpha()) return {};
+    // At its natural size from the top left corner, cut at the control's edges.
+    return bounds & QRect(bounds.left(), bounds.top(), picture->size().width, picture->size().height);
+}
+
+// The part of area that none of the drawn controls just above position hides. Only a few are
+// looked at: a control further up rarely lies over this one, and painting a part that is
+// painted over later is merely work.
+QRegion uncoveredPart(const MainWindow& window, std::size_t position, const QRect& area) {
+    constexpr std::size_t kControlsLookedAt = 64;
+    QRegion part(area);
+    const std::size_t end = std::min(window.drawnCount(), position + 1 + kControlsLookedAt);
+    for (std::size_t above = position + 1; above < end && !part.isEmpty(); ++above) {
+        const Control* control = window.drawnAt(above);
+        if (!control) continue;
+        const QRect hides = opaqueArea(*control);
+        if (hides.intersects(area)) part -= hides;
+    }
+    return part;
 }
 
 void paintShape(QPainter& painter, const ShapeControl& shape) {
@@ -128,13 +161,17 @@ void paintShape(QPainter& painter, const ShapeControl& shape) {
     painter.restore();
 }
 
-void paintControl(QPainter& painter, const Control& control) {
+// Paints the control at position in the window's drawn order, within dirty.
+void paintControl(QPainter& painter, const MainWindow& window, std::size_t position,
+                  const QRect& dirty) {
+    const Control& control = *window.drawnAt(position);
     switch (control.kind()) {
         case ControlKind::Image:
             paintImage(painter, static_cast<const ImageControl&>(control));
             break;
         case ControlKind::Label:
-            paintLabel(painter, static_cast<const LabelControl&>(control));
+            paintLabel(painter, static_cast<const LabelControl&>(control),
+                       uncoveredPart(window, position, toQRect(control.bounds()) & dirty));
             break;
         case ControlKind::Shape:
             paintShape(painter, static_cast<const ShapeControl&>(control));
@@ -245,9 +282,10 @@ class QtMainWindow::Form : public QWidget {
                 at += (run++)->length;
                 continue;
             }
-            const Control* control = owner_.drawnAt(at++);
+            const Control* control = owner_.drawnAt(at);
             if (control && control->visible() && dirty.intersects(toQRect(control->bounds())))
-                paintControl(painter, *control);
+                paintControl(painter, owner_, at, dirty);
+            ++at;
         }
         // The ring lies over every drawn control, so nothing hides which button has the focus.
         const Control* focused = owner_.focused();
