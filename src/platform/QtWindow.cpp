@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -77,14 +76,10 @@ void paintTileRun(QPainter& painter, const ImageControl& firstTile, const QRect&
     painter.restore();
 }
 
-int labelFlags(const LabelControl& label) {
-    return Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic |
-           (label.wordWrap() ? Qt::TextWordWrap : 0);
-}
-
 // Paints the part of a label that shows: drawing glyphs that a control above paints over
 // costs as much as drawing those that show.
-void paintLabel(QPainter& painter, const LabelControl& label, const QRegion& shown) {
+void paintLabel(QPainter& painter, const LabelControl& label, const QRegion& shown,
+                const CaptionLayouts& captions) {
     if (shown.isEmpty()) return;
     const QRect bounds = toQRect(label.bounds());
     painter.save();
@@ -92,7 +87,7 @@ void paintLabel(QPainter& painter, const LabelControl& label, const QRegion& sho
     if (!label.transparent()) painter.fillRect(bounds, toQColor(label.color()));
     painter.setFont(toQFont(label.font()));
     painter.setPen(toQColor(label.font().color));
-    painter.drawText(bounds, labelFlags(label), toQString(label.caption()));
+    captions.draw(painter, label.font(), bounds, label.wordWrap(), label.caption());
     painter.restore();
 }
 
@@ -162,8 +157,8 @@ void paintShape(QPainter& painter, const ShapeControl& shape) {
 }
 
 // Paints the control at position in the window's drawn order, within dirty.
-void paintControl(QPainter& painter, const MainWindow& window, std::size_t position,
-                  const QRect& dirty) {
+void paintControl(QPainter& painter, const MainWindow& window, const CaptionLayouts& captions,
+                  std::size_t position, const QRect& dirty) {
     const Control& control = *window.drawnAt(position);
     switch (control.kind()) {
         case ControlKind::Image:
@@ -171,7 +166,7 @@ void paintControl(QPainter& painter, const MainWindow& window, std::size_t posit
             break;
         case ControlKind::Label:
             paintLabel(painter, static_cast<const LabelControl&>(control),
-                       uncoveredPart(window, position, toQRect(control.bounds()) & dirty));
+                       uncoveredPart(window, position, toQRect(control.bounds()) & dirty), captions);
             break;
         case ControlKind::Shape:
             paintShape(painter, static_cast<const ShapeControl&>(control));
@@ -284,7 +279,7 @@ class QtMainWindow::Form : public QWidget {
             }
             const Control* control = owner_.drawnAt(at);
             if (control && control->visible() && dirty.intersects(toQRect(control->bounds())))
-                paintControl(painter, owner_, at, dirty);
+                paintControl(painter, owner_, owner_.captions_, at, dirty);
             ++at;
         }
         // The ring lies over every drawn control, so nothing hides which button has the focus.
@@ -448,19 +443,8 @@ Size QtMainWindow::screenSize() const {
 }
 
 Size QtMainWindow::measureText(const Font& font, const std::string& text, int wrapWidth) const {
-    if (!lastMetrics_ || lastMetrics_->first != font)
-        lastMetrics_.emplace(font, QFontMetrics(toQFont(font)));
-    const QFontMetrics& metrics = lastMetrics_->second;
-    // An empty caption still measures one row, as a blank would.
-    const QString caption = text.empty() ? QStringLiteral(" ") : toQString(text);
-    int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
-    QRect area(0, 0, 1 << 20, 1 << 20);
-    if (wrapWidth > 0) {
-        flags |= Qt::TextWordWrap;
-        area.setWidth(wrapWidth);
-    }
-    const QRect needed = metrics.boundingRect(area, flags, caption);
-    return {needed.width(), needed.height()};
+    const QSize size = captions_.measure(font, text, wrapWidth);
+    return {size.width(), size.height()};
 }
 
 void QtMainWindow::activateWhenPlaced() {

@@ -1,13 +1,13 @@
 #pragma once
 // The main window over Qt: a top-level widget that paints the drawn controls itself, in
 // stacking order, and hosts a native child widget for every windowed control.
-#include <QFontMetrics>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
+#include "platform/CaptionLayouts.h"
 #include "platform/Window.h"
 
 class QMouseEvent;
@@ -116,7 +116,7 @@ class QtMainWindow : public MainWindow {
     bool repaintPosted_ = false;
     // The metrics of the font measured last: a text's lines share one font, and looking a font
     // up costs more than measuring a line.
-    mutable std::optional<std::pair<Font, QFontMetrics>> lastMetrics_;
+    mutable CaptionLayouts captions_;
 };
 
 }  // namespace velmora

@@ -68,7 +68,9 @@ TEST_P(LabelPainting, ShowsWhatIsNotPaintedOver) {
 
     EXPECT_EQ(shot.pixel(kLeftOfTheTop), onScreen(kRed)) << "the label's uncovered part";
     EXPECT_EQ(shot.pixel(kUnderTheTop), onScreen(row.expected));
-    if (row.cornerShowsTheLabel) EXPECT_EQ(shot.pixel(kCornerOfTheTop), onScreen(kRed));
+    if (row.cornerShowsTheLabel) {
+        EXPECT_EQ(shot.pixel(kCornerOfTheTop), onScreen(kRed));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,45 @@
+#pragma once
+// Captions laid out once. A label is measured while the scene is built and drawn at the paint
+// that follows; shaping its text is most of the cost of both, so the layout made for measuring
+// is kept and drawn.
+#include <QRect>
+#include <QSize>
+#include <QTextLayout>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Controls.h"
+
+class QPainter;
+
+namespace velmora {
+
+class CaptionLayouts {
+  public:
+    // The size QPainter::drawText needs for text in font, left and top aligned with mnemonics
+    // shown, wrapped at wrapWidth (0: not wrapped).
+    QSize measure(const Font& font, const std::string& text, int wrapWidth);
+    // Draws text as QPainter::drawText(bounds, flags, text) does with the flags measure()
+    // assumes (word wrap when wrapped), from the kept layout when there is one that fits.
+    void draw(QPainter& painter, const Font& font, const QRect& bounds, bool wrapped,
+              const std::string& text) const;
+
+  private:
+    struct LaidOut {
+        QTextLayout layout;
+        QSize size;
+    };
+    static std::unique_ptr<LaidOut> layOut(const QFont& font, const QString& caption,
+                                           int wrapWidth);
+    static std::string keyOf(const Font& font, const std::string& text, bool wrapped);
+    const LaidOut* find(const std::string& key, int wrapWidth) const;
+    void keep(std::string key, std::unique_ptr<LaidOut> line);
+
+    // Captions of one line only: drawn in a box of any width they fit in, they break nowhere.
+    std::unordered_map<std::string, std::unique_ptr<LaidOut>> kept_;
+    std::deque<std::string> keptOrder_;  // the oldest first, given up when there are too many
+};
+
+}  // namespace velmora

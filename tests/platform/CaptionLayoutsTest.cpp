@@ -1,0 +1,105 @@
+// A caption measured and then drawn from the layout kept while measuring gives the very size
+// and pixels that Qt's own text measuring and drawing give, whatever the caption, font, wrapping
+// and the box it is drawn in.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <string>
+
+#include "platform/CaptionLayouts.h"
+#include "platform/QtSupport.h"
+
+namespace velmora {
+namespace {
+
+struct CaptionCase {
+    const char* what;
+    std::string text;  // code page 1251
+    Font font;
+    int wrapWidth;      // 0: not wrapped
+    int narrowerBy = 0;  // the box drawn in is this much narrower than measured
+};
+
+void PrintTo(const CaptionCase& row, std::ostream* out) {
+    *out << row.what;
+}
+
+int flagsFor(bool wrapped) {
+    return Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | (wrapped ? Qt::TextWordWrap : 0);
+}
+
+QSize qtMeasure(const CaptionCase& row) {
+    QRect area(0, 0, 1 << 20, 1 << 20);
+    if (row.wrapWidth > 0) area.setWidth(row.wrapWidth);
+    const QString caption = row.text.empty() ? QStringLiteral(" ") : toQString(row.text);
+    return QFontMetrics(toQFont(row.font)).boundingRect(area, flagsFor(row.wrapWidth > 0), caption).size();
+}
+
+// The caption drawn in black on white in bounds, as a label paints it.
+template <class Draw>
+QImage drawn(const QRect& bounds, const Font& font, Draw draw) {
+    QImage picture(bounds.right() + 12, bounds.bottom() + 12, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setClipRect(bounds);
+    painter.setFont(toQFont(font));
+    painter.setPen(Qt::black);
+    draw(painter);
+    return picture;
+}
+
+class Captions : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(Captions, MeasureAndDrawAsQtDoes) {
+    const CaptionCase& row = GetParam();
+    CaptionLayouts captions;
+    const bool wrapped = row.wrapWidth > 0;
+
+    const QSize size = captions.measure(row.font, row.text, row.wrapWidth);
+    EXPECT_EQ(size, qtMeasure(row));
+    EXPECT_EQ(captions.measure(row.font, row.text, row.wrapWidth), size) << "measured again";
+
+    const QRect bounds(7, 5, size.width() - row.narrowerBy, size.height());
+    const QImage ours = drawn(bounds, row.font, [&](QPainter& painter) {
+        captions.draw(painter, row.font, bounds, wrapped, row.text);
+    });
+    const QImage qts = drawn(bounds, row.font, [&](QPainter& painter) {
+        painter.drawText(bounds, flagsFor(wrapped), toQString(row.text));
+    });
+    EXPECT_TRUE(ours == qts);
+}
+
+const Font kSmall{"Arial", 8, false, 0};
+const Font kLargeBold{"Arial", 20, true, 0};
+const Font kSerif{"Times New Roman", 14, false, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, Captions,
+    ::testing::Values(
+        CaptionCase{"a line as a teacher writes it", "Line 1 of text 1, as a teacher writes it",
+                    kSmall, 0},
+        CaptionCase{"large and bold", "Answer the riddle", kLargeBold, 0},
+        CaptionCase{"another face", "fi fl ffi AV To", kSerif, 0},
+        CaptionCase{"Cyrillic", "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xa8\xe6\xe8\xea",
+                    kLargeBold, 0},
+        CaptionCase{"blanks after the words", "abc   ", kSerif, 0},
+        CaptionCase{"blanks after the words, wrapped", "abc   ", kSerif, 300},
+        CaptionCase{"wrapped on one line", "Type what I am into the field", kSmall, 400},
+        CaptionCase{"wrapped on several lines", "Type what I am into the field", kLargeBold,
+                    120},
+        CaptionCase{"a word wider than the wrap width", "Supercalifragilistic word", kSerif, 40},
+        CaptionCase{"Cyrillic on several lines",
+                    "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xa8\xe6\xe8\xea \xe8\xe4\xb8\xf2",
+                    kSerif, 60},
+        CaptionCase{"a mnemonic mark", "Save &as", kSmall, 0},
+        CaptionCase{"a doubled mark", "Tom && Jerry", kSmall, 0},
+        CaptionCase{"a tab", "one\ttwo", kSmall, 0},
+        CaptionCase{"a line break", "one\ntwo", kSmall, 0},
+        CaptionCase{"empty", "", kSmall, 0},
+        CaptionCase{"drawn in a box narrower than it was measured for",
+                    "Type what I am into the field", kLargeBold, 600, 30}));
+
+}  // namespace
+}  // namespace velmora
