@@ -109,10 +109,23 @@ TEST(Program, AScriptStepNamingNoControlIsAScriptError) {
     EXPECT_NE(run.errors.find("script line 4: "), std::string::npos) << run.errors;
 }
 
-TEST(Program, AScriptEndsByClosingTheWindowAndExitsWithZero) {
+struct ScriptCase {
+    const char* what;
+    const char* before;  // steps before "dump mid.json"
+    const char* after;   // and after it
+};
+
+void PrintTo(const ScriptCase& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class Script : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(Script, EndsByClosingTheWindowAndExitsWithZero) {
     TempDir dir;
     dir.makeDir("data_quiz");
-    dir.write("steps.txt", "wait 1\ndump " + dir.path() + "mid.json\nclose\nclick nothing\n");
+    dir.write("steps.txt", std::string(GetParam().before) + "dump " + dir.path() + "mid.json\n" +
+                               GetParam().after);
     const ProgramRun run =
         runProgram(dir, "quiz", dir.path(),
                    {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
@@ -120,16 +133,10 @@ TEST(Program, AScriptEndsByClosingTheWindowAndExitsWithZero) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "mid.json"));
 }
 
-TEST(Program, AFrameStepNeedsNoRealScreen) {
-    TempDir dir;
-    dir.makeDir("data_quiz");
-    dir.write("steps.txt", "frame\ndump " + dir.path() + "after.json\nclose\n");
-    const ProgramRun run =
-        runProgram(dir, "quiz", dir.path(),
-                   {"--headless", "--script", QString::fromStdString(dir.path() + "steps.txt")});
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_TRUE(std::filesystem::exists(dir.path() + "after.json"));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Program, Script,
+    ::testing::Values(ScriptCase{"steps after close are not run", "wait 1\n", "close\nclick nothing\n"},
+                      ScriptCase{"a frame step needs no real screen", "frame\n", "close\n"}));
 
 // A riddle: a field, a button that checks it and shows a picture, and a hidden picture.
 void writeRiddle(const TempDir& dir) {
