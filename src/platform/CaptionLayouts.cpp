@@ -102,8 +102,8 @@ std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& fon
 
 void CaptionLayouts::draw(QPainter& painter, const Font& font, const QRect& bounds, bool wrapped,
                           const std::string& text) const {
-    const LaidOut* line = isPlain(text) ? find(keyOf(font, text, wrapped), wrapped ? bounds.width() : 0)
-                                        : nullptr;
+    const LaidOut* line =
+        isPlain(text) ? find(keyOf(font, text, wrapped), wrapped ? bounds.width() : 0) : nullptr;
     if (!line) {
         painter.drawText(bounds, drawTextFlags(wrapped), toQString(text));
         return;

@@ -12,10 +12,6 @@ std::string Control::name() const {
     return window_.nameText(name_);
 }
 
-bool Control::isWindowed() const {
-    return kind_ == ControlKind::List || kind_ == ControlKind::Edit || kind_ == ControlKind::Video;
-}
-
 void Control::setBounds(Rect bounds) {
     if (bounds == bounds_) return;
     const Rect previous = bounds_;

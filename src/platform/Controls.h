@@ -50,7 +50,11 @@ class Control {
     NameKey nameKey() const { return name_; }
     ControlKind kind() const { return kind_; }
     ControlId id() const { return id_; }
-    bool isWindowed() const;
+    // Lists, fields and the video window are native widgets; the rest the window draws.
+    bool isWindowed() const {
+        return kind_ == ControlKind::List || kind_ == ControlKind::Edit ||
+               kind_ == ControlKind::Video;
+    }
 
     Rect bounds() const { return bounds_; }
     void setBounds(Rect bounds);

@@ -24,7 +24,8 @@ class GameStyle : public QProxyStyle {
             painter->transform().isIdentity() && !option->rect.isEmpty()) {
             const qreal ratio = painter->device()->devicePixelRatioF();
             if (const std::optional<QString> key = panelKey(*frame, ratio)) {
-                painter->drawPixmap(option->rect.topLeft(), fieldPanel(*frame, *key, ratio, widget));
+                painter->drawPixmap(option->rect.topLeft(),
+                                    fieldPanel(*frame, *key, ratio, widget));
                 return;
             }
         }

@@ -102,7 +102,8 @@ QRect opaqueArea(const Control& control) {
     const auto& picture = image.picture();
     if (!picture || image.stretch() || image.transparent() || picture->hasAlpha()) return {};
     // At its natural size from the top left corner, cut at the control's edges.
-    return bounds & QRect(bounds.left(), bounds.top(), picture->size().width, picture->size().height);
+    return bounds &
+           QRect(bounds.left(), bounds.top(), picture->size().width, picture->size().height);
 }
 
 // The part of area that none of the drawn controls just above position hides. Only a few are
@@ -166,7 +167,8 @@ void paintControl(QPainter& painter, const MainWindow& window, const CaptionLayo
             break;
         case ControlKind::Label:
             paintLabel(painter, static_cast<const LabelControl&>(control),
-                       uncoveredPart(window, position, toQRect(control.bounds()) & dirty), captions);
+                       uncoveredPart(window, position, toQRect(control.bounds()) & dirty),
+                       captions);
             break;
         case ControlKind::Shape:
             paintShape(painter, static_cast<const ShapeControl&>(control));

@@ -133,10 +133,11 @@ TEST_P(Script, EndsByClosingTheWindowAndExitsWithZero) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "mid.json"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, Script,
-    ::testing::Values(ScriptCase{"steps after close are not run", "wait 1\n", "close\nclick nothing\n"},
-                      ScriptCase{"a frame step needs no real screen", "frame\n", "close\n"}));
+INSTANTIATE_TEST_SUITE_P(Program, Script,
+                         ::testing::Values(ScriptCase{"steps after close are not run", "wait 1\n",
+                                                      "close\nclick nothing\n"},
+                                           ScriptCase{"a frame step needs no real screen",
+                                                      "frame\n", "close\n"}));
 
 // A riddle: a field, a button that checks it and shows a picture, and a hidden picture.
 void writeRiddle(const TempDir& dir) {

@@ -18,7 +18,7 @@ struct CaptionCase {
     const char* what;
     std::string text;  // code page 1251
     Font font;
-    int wrapWidth;      // 0: not wrapped
+    int wrapWidth;       // 0: not wrapped
     int narrowerBy = 0;  // the box drawn in is this much narrower than measured
 };
 
@@ -34,7 +34,9 @@ QSize qtMeasure(const CaptionCase& row) {
     QRect area(0, 0, 1 << 20, 1 << 20);
     if (row.wrapWidth > 0) area.setWidth(row.wrapWidth);
     const QString caption = row.text.empty() ? QStringLiteral(" ") : toQString(row.text);
-    return QFontMetrics(toQFont(row.font)).boundingRect(area, flagsFor(row.wrapWidth > 0), caption).size();
+    return QFontMetrics(toQFont(row.font))
+        .boundingRect(area, flagsFor(row.wrapWidth > 0), caption)
+        .size();
 }
 
 // The caption drawn in black on white in bounds, as a label paints it.
@@ -87,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"blanks after the words", "abc   ", kSerif, 0},
         CaptionCase{"blanks after the words, wrapped", "abc   ", kSerif, 300},
         CaptionCase{"wrapped on one line", "Type what I am into the field", kSmall, 400},
-        CaptionCase{"wrapped on several lines", "Type what I am into the field", kLargeBold,
-                    120},
+        CaptionCase{"wrapped on several lines", "Type what I am into the field", kLargeBold, 120},
         CaptionCase{"a word wider than the wrap width", "Supercalifragilistic word", kSerif, 40},
         CaptionCase{"Cyrillic on several lines",
                     "\xcf\xf0\xe8\xe2\xe5\xf2, \xec\xe8\xf0! \xa8\xe6\xe8\xea \xe8\xe4\xb8\xf2",
@@ -96,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"a mnemonic mark", "Save &as", kSmall, 0},
         CaptionCase{"a doubled mark", "Tom && Jerry", kSmall, 0},
         CaptionCase{"a tab", "one\ttwo", kSmall, 0},
-        CaptionCase{"a line break", "one\ntwo", kSmall, 0},
-        CaptionCase{"empty", "", kSmall, 0},
+        CaptionCase{"a line break", "one\ntwo", kSmall, 0}, CaptionCase{"empty", "", kSmall, 0},
         CaptionCase{"drawn in a box narrower than it was measured for",
                     "Type what I am into the field", kLargeBold, 600, 30}));
 

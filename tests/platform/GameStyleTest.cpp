@@ -77,14 +77,14 @@ constexpr QStyle::State kEnabled = QStyle::State_Enabled | QStyle::State_Active;
 // not told apart.
 INSTANTIATE_TEST_SUITE_P(
     SizesStatesAndColours, FieldPanels,
-    ::testing::Values(PanelCase{"a field", {120, 24}, kEnabled, Qt::white},
-                      PanelCase{"the same field focused", {120, 24},
-                                kEnabled | QStyle::State_HasFocus, Qt::white},
-                      PanelCase{"the same field disabled", {120, 24}, QStyle::State_None,
-                                Qt::white},
-                      PanelCase{"the same field in yellow", {120, 24}, kEnabled, Qt::yellow},
-                      PanelCase{"a taller field", {120, 40}, kEnabled, Qt::white},
-                      PanelCase{"a tiny field", {3, 2}, kEnabled, Qt::white}));
+    ::testing::Values(
+        PanelCase{"a field", {120, 24}, kEnabled, Qt::white},
+        PanelCase{
+            "the same field focused", {120, 24}, kEnabled | QStyle::State_HasFocus, Qt::white},
+        PanelCase{"the same field disabled", {120, 24}, QStyle::State_None, Qt::white},
+        PanelCase{"the same field in yellow", {120, 24}, kEnabled, Qt::yellow},
+        PanelCase{"a taller field", {120, 40}, kEnabled, Qt::white},
+        PanelCase{"a tiny field", {3, 2}, kEnabled, Qt::white}));
 
 }  // namespace
 }  // namespace velmora

@@ -40,8 +40,7 @@ void PrintTo(const CoverCase& row, std::ostream* out) {
     *out << row.what;
 }
 
-LabelControl& makeLabel(QtMainWindow& window, const std::string& name, Rect bounds,
-                        Color color) {
+LabelControl& makeLabel(QtMainWindow& window, const std::string& name, Rect bounds, Color color) {
     LabelControl& label = window.createLabel(name);
     label.setBounds(bounds);
     label.setColor(color);
@@ -75,61 +74,62 @@ TEST_P(LabelPainting, ShowsWhatIsNotPaintedOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     WhatLiesAbove, LabelPainting,
-    ::testing::Values(
-        CoverCase{"an opaque label",
-                  [](QtMainWindow& w, const TempDir&) { makeLabel(w, "ABOVE", kAbove, kBlue); },
-                  kBlue},
-        CoverCase{"a transparent label",
-                  [](QtMainWindow& w, const TempDir&) {
-                      makeLabel(w, "ABOVE", kAbove, kBlue).setTransparent(true);
-                  },
-                  kRed},
-        CoverCase{"a hidden label",
-                  [](QtMainWindow& w, const TempDir&) {
-                      makeLabel(w, "ABOVE", kAbove, kBlue).setVisible(false);
-                  },
-                  kRed},
-        CoverCase{"a picture as large as its control",
-                  [](QtMainWindow& w, const TempDir& d) {
-                      d.writePicture("green.bmp", 60, 40, kGreen);
-                      makePicture(w, d.file("green.bmp"));
-                  },
-                  kGreen},
-        CoverCase{"a picture narrower than its control",
-                  [](QtMainWindow& w, const TempDir& d) {
-                      d.writePicture("narrow.bmp", 20, 40, kGreen);
-                      makePicture(w, d.file("narrow.bmp"));
-                  },
-                  kRed},
-        CoverCase{"a picture stretched over its control",
-                  [](QtMainWindow& w, const TempDir& d) {
-                      d.writePicture("narrow.bmp", 20, 40, kGreen);
-                      makePicture(w, d.file("narrow.bmp")).setStretch(true);
-                  },
-                  kGreen},
-        CoverCase{"a picture keyed by its bottom left colour",
-                  [](QtMainWindow& w, const TempDir& d) {
-                      d.writePicture("green.bmp", 60, 40, kGreen);
-                      makePicture(w, d.file("green.bmp")).setTransparent(true);
-                  },
-                  kRed},
-        CoverCase{"a picture with clear pixels",
-                  [](QtMainWindow& w, const TempDir& d) {
-                      QImage clear(60, 40, QImage::Format_ARGB32);
-                      clear.fill(Qt::transparent);
-                      clear.save(QString::fromStdString(d.file("clear.png")));
-                      makePicture(w, d.file("clear.png"));
-                  },
-                  kRed},
-        CoverCase{"an ellipse",
-                  [](QtMainWindow& w, const TempDir&) {
-                      ShapeControl& shape = w.createShape("SHAPE");
-                      shape.setBounds(kAbove);
-                      shape.setForm(ShapeForm::Ellipse);
-                      shape.setBrush(kBlue);
-                      shape.setPen(kBlue);
-                  },
-                  kBlue, true}));
+    ::testing::Values(CoverCase{"an opaque label",
+                                [](QtMainWindow& w, const TempDir&) {
+                                    makeLabel(w, "ABOVE", kAbove, kBlue);
+                                },
+                                kBlue},
+                      CoverCase{"a transparent label",
+                                [](QtMainWindow& w, const TempDir&) {
+                                    makeLabel(w, "ABOVE", kAbove, kBlue).setTransparent(true);
+                                },
+                                kRed},
+                      CoverCase{"a hidden label",
+                                [](QtMainWindow& w, const TempDir&) {
+                                    makeLabel(w, "ABOVE", kAbove, kBlue).setVisible(false);
+                                },
+                                kRed},
+                      CoverCase{"a picture as large as its control",
+                                [](QtMainWindow& w, const TempDir& d) {
+                                    d.writePicture("green.bmp", 60, 40, kGreen);
+                                    makePicture(w, d.file("green.bmp"));
+                                },
+                                kGreen},
+                      CoverCase{"a picture narrower than its control",
+                                [](QtMainWindow& w, const TempDir& d) {
+                                    d.writePicture("narrow.bmp", 20, 40, kGreen);
+                                    makePicture(w, d.file("narrow.bmp"));
+                                },
+                                kRed},
+                      CoverCase{"a picture stretched over its control",
+                                [](QtMainWindow& w, const TempDir& d) {
+                                    d.writePicture("narrow.bmp", 20, 40, kGreen);
+                                    makePicture(w, d.file("narrow.bmp")).setStretch(true);
+                                },
+                                kGreen},
+                      CoverCase{"a picture keyed by its bottom left colour",
+                                [](QtMainWindow& w, const TempDir& d) {
+                                    d.writePicture("green.bmp", 60, 40, kGreen);
+                                    makePicture(w, d.file("green.bmp")).setTransparent(true);
+                                },
+                                kRed},
+                      CoverCase{"a picture with clear pixels",
+                                [](QtMainWindow& w, const TempDir& d) {
+                                    QImage clear(60, 40, QImage::Format_ARGB32);
+                                    clear.fill(Qt::transparent);
+                                    clear.save(QString::fromStdString(d.file("clear.png")));
+                                    makePicture(w, d.file("clear.png"));
+                                },
+                                kRed},
+                      CoverCase{"an ellipse",
+                                [](QtMainWindow& w, const TempDir&) {
+                                    ShapeControl& shape = w.createShape("SHAPE");
+                                    shape.setBounds(kAbove);
+                                    shape.setForm(ShapeForm::Ellipse);
+                                    shape.setBrush(kBlue);
+                                    shape.setPen(kBlue);
+                                },
+                                kBlue, true}));
 
 // A label's text shows where nothing lies over it, and only there.
 TEST(LabelPainting, TextShowsOnlyWhereNothingLiesOverIt) {
