@@ -16,40 +16,84 @@ const ImageControl* tileLike(const Control* control) {
     return image;
 }
 
-// Walks the cells of a grid of tile-sized cells over an area row by row, forwards or backwards,
-// each cut at the area's right and bottom edges (a client that is an exact multiple of the tile
-// ends in a column and a row of empty cells).
-class GridWalk {
+// The smallest rectangle holding both.
+Rect joint(const Rect& a, const Rect& b) {
+    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+// Checks, control by control, that a stretch of images takes the cells of a grid one after the
+// other, row by row: forwards from its top left cell, or backwards from its bottom right one.
+// The cells are the tile's size but for those of the last column and row, which may be cut to
+// any width and height (the same in every row and column); a grid found here is one whose
+// cells, laid over the images' joint bounds and cut at its right and bottom edges, are exactly
+// the images' bounds. Each control is looked at once.
+class GridCheck {
   public:
-    GridWalk(const Rect& area, Size tile, std::size_t columns, std::size_t rows, bool backwards)
-        : area_(area),
-          tile_(tile),
-          columns_(columns),
-          backwards_(backwards),
-          column_(backwards ? columns - 1 : 0),
-          row_(backwards ? rows - 1 : 0) {}
+    GridCheck(const Rect& first, Size tile)
+        : first_(first), tile_(tile), previous_(first), area_(first), fits_(isCell(first)) {}
 
-    Rect cell() const {
-        const int left = area_.left + static_cast<int>(column_) * tile_.width;
-        const int top = area_.top + static_cast<int>(row_) * tile_.height;
-        return {left, top, std::max(0, std::min(tile_.width, area_.left + area_.width - left)),
-                std::max(0, std::min(tile_.height, area_.top + area_.height - top))};
+    void take(const Rect& next) {
+        area_ = joint(area_, next);
+        if (fits_)
+            fits_ = isCell(next) &&
+                    (next.top == previous_.top ? continuesTheRow(next) : startsARow(next));
+        previous_ = next;
     }
 
-    void next() {
-        if (!backwards_) {
-            if (++column_ == columns_) column_ = 0, ++row_;
-        } else if (column_-- == 0) {
-            column_ = columns_ - 1, --row_;
-        }
+    // True when the controls taken make a grid of whole rows.
+    bool complete() const {
+        if (!fits_ || area_.width <= 0 || area_.height <= 0) return false;
+        if (columns_ == 0) return true;  // one row
+        return inRow_ == columns_ && (backwards_ || previous_.width == lastColumnWidth_);
     }
+
+    const Rect& area() const { return area_; }
 
   private:
-    Rect area_;
+    // No cell is larger than the tile; one cut at the edge may be empty.
+    bool isCell(const Rect& bounds) const {
+        return bounds.width >= 0 && bounds.height >= 0 && bounds.width <= tile_.width &&
+               bounds.height <= tile_.height;
+    }
+
+    bool continuesTheRow(const Rect& next) {
+        if (columns_ == 0 && inRow_ == 1) backwards_ = next.left < previous_.left;
+        ++inRow_;
+        if (next.height != previous_.height) return false;
+        if (backwards_)
+            return next.width == tile_.width && next.left + tile_.width == previous_.left;
+        return previous_.width == tile_.width && next.left == previous_.left + tile_.width;
+    }
+
+    bool startsARow(const Rect& next) {
+        if (columns_ == 0) {
+            columns_ = inRow_;
+            lastColumnWidth_ = previous_.width;
+            if (columns_ == 1) backwards_ = next.top < previous_.top;
+        } else if (inRow_ != columns_) {
+            return false;
+        }
+        inRow_ = 1;
+        // A row starts in the first cell's column, as wide as it.
+        if (next.left != first_.left || next.width != first_.width) return false;
+        if (backwards_)
+            return next.height == tile_.height && next.top + tile_.height == previous_.top;
+        return previous_.height == tile_.height && previous_.width == lastColumnWidth_ &&
+               next.top == previous_.top + tile_.height;
+    }
+
+    Rect first_;
     Size tile_;
-    std::size_t columns_;
-    bool backwards_;
-    std::size_t column_, row_;
+    Rect previous_;
+    Rect area_;
+    bool fits_ = true;
+    bool backwards_ = false;
+    std::size_t inRow_ = 1;    // controls in the row being taken
+    std::size_t columns_ = 0;  // known once the first row has ended
+    int lastColumnWidth_ = 0;  // likewise
 };
 
 // The controls from position on that show the same picture as the one there, tile-like, one
@@ -67,32 +111,15 @@ Stretch StretchAt(const MainWindow& window, std::size_t position) {
     const Size tile = picture->size();
     if (tile.width <= 0 || tile.height <= 0) return {};
 
-    int left = first->bounds().left, top = first->bounds().top;
-    int right = left + first->bounds().width, bottom = top + first->bounds().height;
-    std::size_t columns = 1;  // every row has as many cells as the first one in the run
+    GridCheck grid(first->bounds(), tile);
     std::size_t end = position + 1;
     for (; end < window.drawnCount(); ++end) {
         const ImageControl* next = tileLike(window.drawnAt(end));
         if (!next || next->picture().get() != picture) break;
-        const Rect b = next->bounds();
-        if (b.top == first->bounds().top) ++columns;
-        left = std::min(left, b.left);
-        top = std::min(top, b.top);
-        right = std::max(right, b.left + b.width);
-        bottom = std::max(bottom, b.top + b.height);
+        grid.take(next->bounds());
     }
-    Stretch stretch{end - position, Rect{left, top, right - left, bottom - top}, false};
-    if (stretch.length < 2 || stretch.area.width <= 0 || stretch.area.height <= 0 ||
-        stretch.length % columns != 0)
-        return stretch;
-
-    const bool backwards = !(first->bounds().left == left && first->bounds().top == top);
-    GridWalk walk(stretch.area, tile, columns, stretch.length / columns, backwards);
-    for (std::size_t k = 0; k < stretch.length; ++k, walk.next()) {
-        if (window.drawnAt(position + k)->bounds() != walk.cell()) return stretch;
-    }
-    stretch.grid = true;
-    return stretch;
+    const std::size_t length = end - position;
+    return {length, grid.area(), length >= 2 && grid.complete()};
 }
 
 }  // namespace

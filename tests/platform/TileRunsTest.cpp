@@ -83,94 +83,121 @@ TEST_P(TileRuns, AreFoundWhereTheImagesFormAGrid) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arrangements, TileRuns,
-    ::testing::Values(RunCase{"a grid in row order",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 10, 20, 4, 3, false);
-                              },
-                              {{0, 12, {10, 20, 12, 6}}}},
-                      RunCase{"a grid built as the tiled background",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 5, 4, true);
-                              },
-                              {{0, 20, {0, 0, 15, 8}}}},
-                      RunCase{"cut at the right and the bottom, in row order",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 4, 3, false, 1, 1);
-                              },
-                              {{0, 12, {0, 0, 10, 5}}}},
-                      RunCase{"cut at the right and the bottom, in reverse",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 4, 3, true, 2, 1);
-                              },
-                              {{0, 12, {0, 0, 11, 5}}}},
-                      RunCase{"one row",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 5, 5, 6, 1, true);
-                              },
-                              {{0, 6, {5, 5, 18, 2}}}},
-                      RunCase{"one column",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 5, 5, 1, 4, false);
-                              },
-                              {{0, 4, {5, 5, 3, 8}}}},
-                      RunCase{"a single image is no run",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 1, 1, false);
-                              },
-                              {}},
-                      RunCase{"a tile moved off its cell",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 4, 3, true)[5]->setLeft(100);
-                              },
-                              {}},
-                      RunCase{"a tile moved onto another's cell",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  const auto tiles = addGrid(w, p, 0, 0, 4, 3, false);
-                                  tiles[5]->setLeft(tiles[6]->bounds().left);
-                              },
-                              {}},
-                      RunCase{"a hidden tile parts the grid",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 3, 2, false)[2]->setVisible(false);
-                              },
-                              {{0, 2, {0, 0, 6, 2}}, {3, 3, {0, 2, 9, 2}}}},
-                      // What is left on either side is no grid: a row's end and the next row.
-                      RunCase{"a stretched tile parts the grid",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 3, 2, false)[1]->setStretch(true);
-                              },
-                              {}},
-                      RunCase{"a keyed tile parts the grid",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 3, 2, false)[4]->setTransparent(true);
-                              },
-                              {}},
-                      RunCase{"another picture after the first row",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 3, 3, false)[3]->setPicture(p.other);
-                              },
-                              {{0, 3, {0, 0, 9, 2}}}},
-                      RunCase{"rows of different lengths",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 3, 1, false);
-                                  addGrid(w, p, 0, 2, 2, 1, false);
-                              },
-                              {}},
-                      RunCase{"two grids one after the other",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 2, 2, false);
-                                  addGrid(w, p, 50, 50, 2, 2, false);
-                              },
-                              {}},
-                      RunCase{"two grids with a picture between",
-                              [](QtMainWindow& w, const Pictures& p) {
-                                  addGrid(w, p, 0, 0, 2, 2, false);
-                                  addImage(w, p.other, {40, 40, 2, 2});
-                                  addGrid(w, p, 50, 50, 2, 2, false);
-                              },
-                              {{0, 4, {0, 0, 6, 4}}, {5, 4, {50, 50, 6, 4}}}}));
+INSTANTIATE_TEST_SUITE_P(Arrangements, TileRuns,
+                         ::testing::Values(
+                             RunCase{"a grid in row order",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 10, 20, 4, 3, false);
+                                     },
+                                     {{0, 12, {10, 20, 12, 6}}}},
+                             RunCase{"a grid built as the tiled background",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 5, 4, true);
+                                     },
+                                     {{0, 20, {0, 0, 15, 8}}}},
+                             RunCase{"cut at the right and the bottom, in row order",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 4, 3, false, 1, 1);
+                                     },
+                                     {{0, 12, {0, 0, 10, 5}}}},
+                             RunCase{"cut at the right and the bottom, in reverse",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 4, 3, true, 2, 1);
+                                     },
+                                     {{0, 12, {0, 0, 11, 5}}}},
+                             RunCase{"one row",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 5, 5, 6, 1, true);
+                                     },
+                                     {{0, 6, {5, 5, 18, 2}}}},
+                             RunCase{"one column",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 5, 5, 1, 4, false);
+                                     },
+                                     {{0, 4, {5, 5, 3, 8}}}},
+                             RunCase{"a single image is no run",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 1, 1, false);
+                                     },
+                                     {}},
+                             RunCase{"a tile moved off its cell",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 4, 3, true)[5]->setLeft(100);
+                                     },
+                                     {}},
+                             RunCase{"a tile moved onto another's cell",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         const auto tiles = addGrid(w, p, 0, 0, 4, 3, false);
+                                         tiles[5]->setLeft(tiles[6]->bounds().left);
+                                     },
+                                     {}},
+                             RunCase{"a hidden tile parts the grid",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 2, false)[2]->setVisible(false);
+                                     },
+                                     {{0, 2, {0, 0, 6, 2}}, {3, 3, {0, 2, 9, 2}}}},
+                             // What is left on either side is no grid: a row's end and the next
+                             // row.
+                             RunCase{"a stretched tile parts the grid",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 2, false)[1]->setStretch(true);
+                                     },
+                                     {}},
+                             RunCase{"a keyed tile parts the grid",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 2, false)[4]->setTransparent(true);
+                                     },
+                                     {}},
+                             RunCase{"another picture after the first row",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 3, false)[3]->setPicture(p.other);
+                                     },
+                                     {{0, 3, {0, 0, 9, 2}}}},
+                             RunCase{"a last column cut otherwise in a later row",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 3, false, 1)[5]->setWidth(2);
+                                     },
+                                     {}},
+                             RunCase{"a last column cut otherwise in a later row, in reverse",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 3, true, 1)[5]->setWidth(2);
+                                     },
+                                     {}},
+                             RunCase{"a last row cut otherwise in one column",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 3, false, 3, 1)[7]->setHeight(2);
+                                     },
+                                     {}},
+                             RunCase{"a tile taller than the rest",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 3, true)[4]->setHeight(3);
+                                     },
+                                     {}},
+                             RunCase{"images larger than their picture",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         for (ImageControl* image : addGrid(w, p, 0, 0, 3, 2, true))
+                                             image->setPicture(p.other);
+                                     },
+                                     {}},
+                             RunCase{"rows of different lengths",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 3, 1, false);
+                                         addGrid(w, p, 0, 2, 2, 1, false);
+                                     },
+                                     {}},
+                             RunCase{"two grids one after the other",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 2, 2, false);
+                                         addGrid(w, p, 50, 50, 2, 2, false);
+                                     },
+                                     {}},
+                             RunCase{"two grids with a picture between",
+                                     [](QtMainWindow& w, const Pictures& p) {
+                                         addGrid(w, p, 0, 0, 2, 2, false);
+                                         addImage(w, p.other, {40, 40, 2, 2});
+                                         addGrid(w, p, 50, 50, 2, 2, false);
+                                     },
+                                     {{0, 4, {0, 0, 6, 4}}, {5, 4, {50, 50, 6, 4}}}}));
 
 }  // namespace
 }  // namespace velmora
