@@ -28,6 +28,9 @@ bool isPlain(const std::string& text) {
 
 }  // namespace
 
+CaptionLayouts::MeasuringFont::MeasuringFont(const Font& font)
+    : font(font), qfont(toQFont(font)), metrics(qfont), leading(QFontMetricsF(qfont).leading()) {}
+
 std::string CaptionLayouts::keyOf(const Font& font, const std::string& text, bool wrapped) {
     // Unwrapped, a line's trailing blanks count; wrapped, they do not.
     return font.name + '\x01' + std::to_string(font.size) + (font.bold ? 'b' : 'r') +
@@ -54,15 +57,17 @@ void CaptionLayouts::keep(std::string key, std::unique_ptr<LaidOut> line) {
 QSize CaptionLayouts::measure(const Font& font, const std::string& text, int wrapWidth) {
     std::string key = keyOf(font, text, wrapWidth > 0);
     if (const LaidOut* kept = find(key, wrapWidth)) return kept->size;
-    const QFont qfont = toQFont(font);
+    // A text's lines share one font, and looking it up costs more than laying out a line.
+    if (!lastFont_ || lastFont_->font != font) lastFont_.emplace(font);
+    const QFont& qfont = lastFont_->qfont;
     // An empty caption still measures one row, as a blank would.
     const QString caption = text.empty() ? QStringLiteral(" ") : toQString(text);
     if (!isPlain(text)) {
         QRect area(0, 0, 1 << 20, 1 << 20);
         if (wrapWidth > 0) area.setWidth(wrapWidth);
-        return QFontMetrics(qfont).boundingRect(area, drawTextFlags(wrapWidth > 0), caption).size();
+        return lastFont_->metrics.boundingRect(area, drawTextFlags(wrapWidth > 0), caption).size();
     }
-    std::unique_ptr<LaidOut> laidOut = layOut(qfont, caption, wrapWidth);
+    std::unique_ptr<LaidOut> laidOut = layOut(qfont, lastFont_->leading, caption, wrapWidth);
     const QSize size = laidOut->size;
     // A caption of several lines is wrapped again at the width it is drawn in.
     if (laidOut->layout.lineCount() == 1) keep(std::move(key), std::move(laidOut));
@@ -71,7 +76,7 @@ QSize CaptionLayouts::measure(const Font& font, const std::string& text, int wra
 
 // The caption laid out line by line as drawText lays it out: each line at the next whole pixel
 // below the one before and the leading, the size that of the widest line and all the lines.
-std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& font,
+std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& font, qreal leading,
                                                                 const QString& caption,
                                                                 int wrapWidth) {
     auto laidOut = std::make_unique<LaidOut>();
@@ -84,7 +89,6 @@ std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& fon
     if (wrapWidth <= 0) option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    const qreal leading = QFontMetricsF(font).leading();
     qreal height = -leading;
     qreal width = 0;
     layout.beginLayout();

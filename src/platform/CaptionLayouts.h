@@ -2,11 +2,14 @@
 // Captions laid out once. A label is measured while the scene is built and drawn at the paint
 // that follows; shaping its text is most of the cost of both, so the layout made for measuring
 // is kept and drawn.
+#include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QSize>
 #include <QTextLayout>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -31,7 +34,15 @@ class CaptionLayouts {
         QTextLayout layout;
         QSize size;
     };
-    static std::unique_ptr<LaidOut> layOut(const QFont& font, const QString& caption,
+    // The font measured last, looked up once.
+    struct MeasuringFont {
+        explicit MeasuringFont(const Font& font);
+        Font font;
+        QFont qfont;
+        QFontMetrics metrics;
+        qreal leading;
+    };
+    static std::unique_ptr<LaidOut> layOut(const QFont& font, qreal leading, const QString& caption,
                                            int wrapWidth);
     static std::string keyOf(const Font& font, const std::string& text, bool wrapped);
     const LaidOut* find(const std::string& key, int wrapWidth) const;
@@ -40,6 +51,7 @@ class CaptionLayouts {
     // Captions of one line only: drawn in a box of any width they fit in, they break nowhere.
     std::unordered_map<std::string, std::unique_ptr<LaidOut>> kept_;
     std::deque<std::string> keptOrder_;  // the oldest first, given up when there are too many
+    std::optional<MeasuringFont> lastFont_;
 };
 
 }  // namespace velmora
