@@ -5,8 +5,8 @@
 
 namespace velmora {
 
-Control::Control(MainWindow& window, ControlKind kind, NameKey name, ControlId id)
-    : window_(window), id_(id), name_(name), kind_(kind) {}
+Control::Control(MainWindow& window, ControlKind kind, NameKey name, ControlId id, Rect bounds)
+    : window_(window), bounds_(bounds), id_(id), name_(name), kind_(kind) {}
 
 std::string Control::name() const {
     return window_.nameText(name_);
@@ -33,6 +33,10 @@ void Control::changed() {
 
 ImageControl::ImageControl(MainWindow& window, NameKey name, ControlId id)
     : Control(window, ControlKind::Image, name, id) {}
+
+ImageControl::ImageControl(MainWindow& window, NameKey name, ControlId id, Rect bounds,
+                           std::shared_ptr<const Picture> picture)
+    : Control(window, ControlKind::Image, name, id, bounds), picture_(std::move(picture)) {}
 
 void ImageControl::loadPicture(const std::string& path) {
     setPicture(pictureLoader().load(path));

@@ -67,7 +67,7 @@ class Control {
     void setVisible(bool visible);
 
   protected:
-    Control(MainWindow& window, ControlKind kind, NameKey name, ControlId id);
+    Control(MainWindow& window, ControlKind kind, NameKey name, ControlId id, Rect bounds = {});
     // Tells the window that something it draws or mirrors has changed.
     void changed();
     MainWindow& window() const { return window_; }
@@ -86,6 +86,9 @@ class ImageControl : public Control {
     using Handler = std::function<void(ImageControl&)>;
 
     ImageControl(MainWindow& window, NameKey name, ControlId id);
+    // Shows picture in bounds from the start, as a tile does.
+    ImageControl(MainWindow& window, NameKey name, ControlId id, Rect bounds,
+                 std::shared_ptr<const Picture> picture);
 
     // Loads the picture through the shared loader; throws PictureError. With automatic sizing
     // on, the control takes the picture's natural size.

@@ -52,7 +52,7 @@ std::size_t sizeOfKind(ControlKind kind) {
 MainWindow::MainWindow() = default;
 
 MainWindow::~MainWindow() {
-    // The pool gives back the memory of every control at once.
+    // The arena gives back the memory of every control at once.
     for (Control* control : slots_)
         if (control) control->~Control();
 }
@@ -60,31 +60,46 @@ MainWindow::~MainWindow() {
 template <class T>
 T& MainWindow::create(std::string_view name) {
     const auto [stem, number] = splitName(name);
-    return create<T>(stem, number);
+    return create<T>(stem, number, Place::Top);
 }
 
-template <class T>
-T& MainWindow::create(std::string_view stem, long number) {
+template <class T, class... Arguments>
+T& MainWindow::create(std::string_view stem, long number, Place place, Arguments&&... arguments) {
     const NameKey key{stemIndex(stem), static_cast<std::int32_t>(number)};
     ControlId* nameSlot = nameSlotOf(key);
     if (get(*nameSlot)) throw EngineError("A component named " + nameText(key) + " already exists");
     const auto id = static_cast<ControlId>(slots_.size());
-    void* memory = pool_.allocate(sizeof(T), alignof(std::max_align_t));
-    T* created = new (memory) T(*this, key, id);  // constructors throw nothing but bad_alloc
+    void* memory = arena_.allocate(sizeof(T));
+    // Constructors throw nothing but bad_alloc.
+    T* created = new (memory) T(*this, key, id, std::forward<Arguments>(arguments)...);
     slots_.push_back(created);
     *nameSlot = id;
-    orderOf(*created).push_back(id);
+    auto& order = orderOf(*created);
+    if (place == Place::Top) {
+        order.push_back(id);
+    } else {
+        order.push_front(id);
+    }
     if (!created->isWindowed()) ++drawnVersion_;
     ++liveCount_;
     controlCreated(*created);
     return *created;
 }
 
-ImageControl& MainWindow::createImage(std::string_view stem, std::size_t number) {
-    // The name's text must split back into these parts; otherwise it goes the long way.
-    const bool splitsBack = number <= kLargestNumber && (stem.empty() || !isDigit(stem.back()));
-    if (!splitsBack) return create<ImageControl>(std::string(stem) + std::to_string(number));
-    return create<ImageControl>(stem, static_cast<long>(number));
+ImageControl& MainWindow::createTile(std::string_view stem, std::size_t number, Rect bounds,
+                                     std::shared_ptr<const Picture> picture) {
+    std::pair<std::string_view, long> name{stem, static_cast<long>(number)};
+    // The name's text must split back into these parts; otherwise it is split as text.
+    std::string text;
+    if (number > kLargestNumber || (!stem.empty() && isDigit(stem.back()))) {
+        text = std::string(stem) + std::to_string(number);
+        name = splitName(text);
+    }
+    ImageControl& tile = create<ImageControl>(name.first, name.second, Place::Bottom, bounds,
+                                              std::move(picture));
+    // What it covers is painted (once for a whole build).
+    noteChanged(tile, bounds);
+    return tile;
 }
 
 template ImageControl& MainWindow::create<ImageControl>(std::string_view);
@@ -97,7 +112,7 @@ template VideoControl& MainWindow::create<VideoControl>(std::string_view);
 void MainWindow::dispose(Control* control) {
     const std::size_t size = sizeOfKind(control->kind());
     control->~Control();
-    pool_.deallocate(control, size, alignof(std::max_align_t));
+    arena_.deallocate(control, size);
 }
 
 std::uint32_t MainWindow::stemIndex(std::string_view stem) {

@@ -6,12 +6,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ControlArena.h"
 #include "platform/Controls.h"
 
 namespace velmora {
@@ -42,9 +42,11 @@ class MainWindow {
     ListControl& createList(std::string name) { return create<ListControl>(std::move(name)); }
     EditControl& createEdit(std::string name) { return create<EditControl>(std::move(name)); }
     VideoControl& createVideo(std::string name) { return create<VideoControl>(std::move(name)); }
-    // The image named stem + number ("BP" and 17: "BP17") without building the name's text:
-    // a tiled background makes millions of them.
-    ImageControl& createImage(std::string_view stem, std::size_t number);
+    // A tile of a tiled background: the image named stem + number ("BP" and 17: "BP17")
+    // showing picture opaque and unstretched in bounds, below every drawn control. Made in one
+    // step and without building the name's text: a tiled background makes millions of them.
+    ImageControl& createTile(std::string_view stem, std::size_t number, Rect bounds,
+                             std::shared_ptr<const Picture> picture);
     // Room for count more controls, so a large scene is not moved in memory as it grows.
     void reserve(std::size_t count) { slots_.reserve(slots_.size() + count); }
 
@@ -160,11 +162,13 @@ class MainWindow {
         }
     };
 
+    enum class Place { Top, Bottom };  // of the control's group
     template <class T>
     T& create(std::string_view name);
-    // number -1: the name is the stem alone. The parts are those splitName gives.
-    template <class T>
-    T& create(std::string_view stem, long number);
+    // number -1: the name is the stem alone. The parts are those splitName gives; the
+    // arguments follow the window, name and id to T's constructor.
+    template <class T, class... Arguments>
+    T& create(std::string_view stem, long number, Place place, Arguments&&... arguments);
     // The index of a stem, taken into the table when it is new.
     std::uint32_t stemIndex(std::string_view stem);
     // The id answering to a name, or NoControl.
@@ -176,9 +180,9 @@ class MainWindow {
     void endBatch();
     void dispose(Control* control);
 
-    // Controls live in a pool: a scene of millions of tiles makes no allocation of its own
-    // for each of them, and frees them all at once.
-    std::pmr::unsynchronized_pool_resource pool_;
+    // A scene of millions of tiles makes no allocation of its own for each of them, and
+    // frees them all at once.
+    ControlArena arena_;
     std::vector<Control*> slots_;  // by id; null once destroyed
     std::vector<Stem> stems_;
     std::unordered_map<std::string, std::uint32_t, StemHash, std::equal_to<>> stemIndex_;

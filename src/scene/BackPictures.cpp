@@ -46,13 +46,9 @@ void BuildTiledBackground(Game& game, const Stage& stage) {
     std::size_t i = 0;  // row by row
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.columns; ++column, ++i) {
-            ImageControl& tile = SetUpBackdropImage(game.window.createImage(stem, i),
-                                                    Stretching::Off, Transparency::Opaque);
-            tiles[i] = game.window.handle(tile);
-            tile.setBounds(grid.tileBounds(column, row));
             // Below everything already on the window, the previous tiles included.
-            game.window.sendToBack(tile);
-            tile.setPicture(picture);
+            tiles[i] = game.window.handle(
+                game.window.createTile(stem, i, grid.tileBounds(column, row), picture));
         }
     }
 }

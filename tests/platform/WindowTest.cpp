@@ -47,13 +47,13 @@ TEST(ControlRegistry, ANameGivenInPartsIsTheNameTheyMake) {
     };
     for (const Row& row : {Row{"BP", 17, "BP17"}, Row{"uraBP", 0, "uraBP0"}, Row{"X1", 5, "X15"},
                            Row{"", 42, "42"}, Row{"BP", 12345678901u, "BP12345678901"}}) {
-        ImageControl& image = window.createImage(row.stem, row.number);
+        ImageControl& image = window.createTile(row.stem, row.number, Rect{}, nullptr);
         EXPECT_EQ(image.name(), row.name);
         EXPECT_EQ(window.find(row.name), &image) << row.name;
         EXPECT_THROW(window.createLabel(row.name), EngineError) << row.name;
     }
     EXPECT_EQ(window.find("X1"), nullptr);
-    EXPECT_THROW(window.createImage("X", 15), EngineError) << "X15 is taken";
+    EXPECT_THROW(window.createTile("X", 15, Rect{}, nullptr), EngineError) << "X15 is taken";
 }
 
 // A retired name is free for a new control while the old one stays and keeps its name.
@@ -109,6 +109,23 @@ TEST(ControlRegistry, WindowedControlsLieAboveDrawnOnesWhateverTheOrder) {
     window.bringToFront(*window.find("LIST0"));
     EXPECT_EQ(namesOf(window.stackingOrder()),
               (std::vector<std::string>{"BP0", "SHAP0", "RIS0", "TW0", "LIST0"}));
+}
+
+// Each tile lies below every drawn control, the tiles made before it included, opaque and
+// unstretched where it was put (the tile painting tests show its picture).
+TEST(ControlRegistry, ATileLiesBelowEveryDrawnControl) {
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    window.createList("LIST0");
+    window.createImage("RIS0");
+    window.createTile("BP", 0, Rect{0, 0, 8, 4}, nullptr);
+    ImageControl& tile = window.createTile("BP", 1, Rect{8, 0, 8, 4}, nullptr);
+    window.createShape("SHAP0");
+    EXPECT_EQ(namesOf(window.stackingOrder()),
+              (std::vector<std::string>{"BP1", "BP0", "RIS0", "SHAP0", "LIST0"}));
+    EXPECT_EQ(tile.bounds(), (Rect{8, 0, 8, 4}));
+    EXPECT_FALSE(tile.stretch());
+    EXPECT_FALSE(tile.transparent());
+    EXPECT_FALSE(tile.autoSize());
 }
 
 TEST(Activation, TheFirstActivationRunsOnceWhateverTheToolkitSignalsLater) {
