@@ -68,9 +68,16 @@ void ImageControl::setTransparent(bool on) {
     changed();
 }
 
+// Tiles are the most numerous controls there are.
+static_assert(sizeof(ImageControl) <= 64, "an image keeps to a cache line");
+
 ImageControl::Handlers& ImageControl::handlers() {
-    if (!handlers_) handlers_ = std::make_unique<Handlers>();
-    return *handlers_;
+    flags_.hasHandlers = true;
+    return window().imageHandlers(*this);
+}
+
+const ImageControl::Handlers* ImageControl::handlersIfAny() const {
+    return flags_.hasHandlers ? window().findImageHandlers(*this) : nullptr;
 }
 
 void ImageControl::setOnPress(Handler handler) {
@@ -84,13 +91,16 @@ void ImageControl::setOnClick(Handler handler) {
 }
 
 const ImageControl::Handler* ImageControl::onPress() const {
-    return handlers_ && handlers_->press ? &handlers_->press : nullptr;
+    const Handlers* all = handlersIfAny();
+    return all && all->press ? &all->press : nullptr;
 }
 const ImageControl::Handler* ImageControl::onRelease() const {
-    return handlers_ && handlers_->release ? &handlers_->release : nullptr;
+    const Handlers* all = handlersIfAny();
+    return all && all->release ? &all->release : nullptr;
 }
 const ImageControl::Handler* ImageControl::onClick() const {
-    return handlers_ && handlers_->click ? &handlers_->click : nullptr;
+    const Handlers* all = handlersIfAny();
+    return all && all->click ? &all->click : nullptr;
 }
 
 // --- labels ---

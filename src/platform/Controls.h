@@ -116,18 +116,24 @@ class ImageControl : public Control {
     const Handler* onRelease() const;
     const Handler* onClick() const;
 
-  private:
     struct Handlers {
         Handler press, release, click;
     };
+
+  private:
+    // One byte, in the room the control's own fields leave: a scene may hold millions of tiles.
     struct Flags {
-        bool stretch = false, transparent = false, autoSize = false, handCursor = false;
+        bool stretch : 1 = false;
+        bool transparent : 1 = false;
+        bool autoSize : 1 = false;
+        bool handCursor : 1 = false;
+        bool hasHandlers : 1 = false;  // the window keeps them; most images (tiles) have none
     };
     Handlers& handlers();
+    const Handlers* handlersIfAny() const;
 
-    std::shared_ptr<const Picture> picture_;
-    std::unique_ptr<Handlers> handlers_;  // most images (tiles) have none
     Flags flags_;
+    std::shared_ptr<const Picture> picture_;
 };
 
 class LabelControl : public Control {

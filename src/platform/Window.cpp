@@ -171,6 +171,7 @@ void MainWindow::destroy(Control& control) {
         if (control.visible()) noteChanged(control, control.bounds());
     }
     presentations_.erase(control.id());
+    imageHandlers_.erase(control.id());
     retireName(control);
     slots_[control.id()] = nullptr;
     dispose(&control);

@@ -86,6 +86,16 @@ class MainWindow {
     // The topmost visible drawn control under a point, or none.
     Control* drawnControlAt(int x, int y) const;
 
+    // The mouse handlers of an image, made on first use. Kept here rather than in the image:
+    // most images (tiles) have none. They stay where they are until the image is destroyed.
+    ImageControl::Handlers& imageHandlers(const ImageControl& image) {
+        return imageHandlers_[image.id()];
+    }
+    const ImageControl::Handlers* findImageHandlers(const ImageControl& image) const {
+        const auto found = imageHandlers_.find(image.id());
+        return found == imageHandlers_.end() ? nullptr : &found->second;
+    }
+
     // Presentation to readers and speech; null for a control that is not presented.
     void present(Control& control, ReaderRole role, std::string name);
     const Presentation* presentation(const Control& control) const;
@@ -192,6 +202,7 @@ class MainWindow {
     std::size_t liveCount_ = 0;
     std::size_t deadInOrders_ = 0;
     std::unordered_map<ControlId, Presentation> presentations_;
+    std::unordered_map<ControlId, ImageControl::Handlers> imageHandlers_;
     ControlId focused_ = NoControl;
     Color color_ = colors::BtnFace;
     std::function<void(const std::string&)> errorSink_;
