@@ -1,5 +1,6 @@
 #include "platform/Encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -62,6 +63,9 @@ std::uint32_t nextCodePoint(const std::string& s, std::size_t& i) {
 }  // namespace
 
 std::string cp1251ToUtf8(const std::string& text) {
+    // Most text that crosses here (file paths, names) is plain ASCII: the same in both.
+    const auto upperHalf = [](unsigned char b) { return b >= 0x80; };
+    if (std::none_of(text.begin(), text.end(), upperHalf)) return text;
     std::string out;
     out.reserve(text.size() * 2);
     for (unsigned char b : text) appendUtf8(out, b < 0x80 ? b : kUpperHalf[b - 0x80]);
