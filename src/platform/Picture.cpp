@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -178,7 +179,12 @@ std::optional<QImage> readPlainBitmap(const std::string& bytes) {
         // From the bottom row up, unless the height is negative.
         const unsigned char* in = pixels + (height > 0 ? rows - 1 - y : y) * stride;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-        for (std::int64_t x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
+        // Blue, green, red and the next byte read as one little-endian word are the pixel
+        // with the next byte where the alpha goes. The last pixel of a row is read byte by byte:
+        // the last row may end the file.
+        for (std::int64_t x = 0; x + 1 < width; ++x, in += 3)
+            out[x] = qFromLittleEndian<quint32>(in) | 0xff000000u;
+        out[width - 1] = qRgb(in[2], in[1], in[0]);
     }
     image.setDotsPerMeterX(static_cast<std::int32_t>(littleEndian(bytes, 38, 4)));
     image.setDotsPerMeterY(static_cast<std::int32_t>(littleEndian(bytes, 42, 4)));
