@@ -33,10 +33,9 @@ Rect joint(const Rect& a, const Rect& b) {
 class GridCheck {
   public:
     GridCheck(const Rect& first, Size tile)
-        : first_(first), tile_(tile), previous_(first), area_(first), fits_(isCell(first)) {}
+        : first_(first), tile_(tile), previous_(first), fits_(isCell(first)) {}
 
     void take(const Rect& next) {
-        area_ = joint(area_, next);
         if (fits_)
             fits_ = isCell(next) &&
                     (next.top == previous_.top ? continuesTheRow(next) : startsARow(next));
@@ -45,12 +44,14 @@ class GridCheck {
 
     // True when the controls taken make a grid of whole rows.
     bool complete() const {
-        if (!fits_ || area_.width <= 0 || area_.height <= 0) return false;
+        const Rect whole = area();
+        if (!fits_ || whole.width <= 0 || whole.height <= 0) return false;
         if (columns_ == 0) return true;  // one row
         return inRow_ == columns_ && (backwards_ || previous_.width == lastColumnWidth_);
     }
 
-    const Rect& area() const { return area_; }
+    // The grid's area: the first and the last cell are opposite corners of it.
+    Rect area() const { return joint(first_, previous_); }
 
   private:
     // No cell is larger than the tile; one cut at the edge may be empty.
@@ -88,7 +89,6 @@ class GridCheck {
     Rect first_;
     Size tile_;
     Rect previous_;
-    Rect area_;
     bool fits_ = true;
     bool backwards_ = false;
     std::size_t inRow_ = 1;    // controls in the row being taken
