@@ -66,14 +66,20 @@ T& MainWindow::create(std::string_view name) {
 template <class T, class... Arguments>
 T& MainWindow::create(std::string_view stem, long number, Place place, Arguments&&... arguments) {
     const NameKey key{stemIndex(stem), static_cast<std::int32_t>(number)};
-    ControlId* nameSlot = nameSlotOf(key);
-    if (get(*nameSlot)) throw EngineError("A component named " + nameText(key) + " already exists");
+    T& created = add<T>(key, *nameSlotOf(key), place, std::forward<Arguments>(arguments)...);
+    if (created.isWindowed()) controlCreated(created);
+    return created;
+}
+
+template <class T, class... Arguments>
+T& MainWindow::add(NameKey name, ControlId& nameSlot, Place place, Arguments&&... arguments) {
+    if (get(nameSlot)) throw EngineError("A component named " + nameText(name) + " already exists");
     const auto id = static_cast<ControlId>(slots_.size());
     void* memory = arena_.allocate(sizeof(T));
     // Constructors throw nothing but bad_alloc.
-    T* created = new (memory) T(*this, key, id, std::forward<Arguments>(arguments)...);
+    T* created = new (memory) T(*this, name, id, std::forward<Arguments>(arguments)...);
     slots_.push_back(created);
-    *nameSlot = id;
+    nameSlot = id;
     auto& order = orderOf(*created);
     if (place == Place::Top) {
         order.push_back(id);
@@ -82,7 +88,6 @@ T& MainWindow::create(std::string_view stem, long number, Place place, Arguments
     }
     if (!created->isWindowed()) ++drawnVersion_;
     ++liveCount_;
-    controlCreated(*created);
     return *created;
 }
 
@@ -95,9 +100,28 @@ ImageControl& MainWindow::createTile(std::string_view stem, std::size_t number, 
         text = std::string(stem) + std::to_string(number);
         name = splitName(text);
     }
-    ImageControl& tile = create<ImageControl>(name.first, name.second, Place::Bottom, bounds,
-                                              std::move(picture));
+    ImageControl& tile =
+        create<ImageControl>(name.first, name.second, Place::Bottom, bounds, std::move(picture));
     // What it covers is painted (once for a whole build).
+    noteChanged(tile, bounds);
+    return tile;
+}
+
+std::uint32_t MainWindow::tileStem(std::string_view stem, std::size_t count) {
+    if (count == 0) return NoStem;
+    // Every name's text must split back into these parts; otherwise each goes the long way.
+    if (count - 1 > kLargestNumber || (!stem.empty() && isDigit(stem.back()))) return NoStem;
+    const std::uint32_t index = stemIndex(stem);
+    nameSlotOf(NameKey{index, static_cast<std::int32_t>(count - 1)});  // makes room for all
+    slots_.reserve(slots_.size() + count);
+    return index;
+}
+
+ImageControl& MainWindow::addTile(std::uint32_t stem, std::size_t number, Rect bounds,
+                                  const std::shared_ptr<const Picture>& picture) {
+    const NameKey key{stem, static_cast<std::int32_t>(number)};
+    ImageControl& tile =
+        add<ImageControl>(key, stems_[stem].numbered[number], Place::Bottom, bounds, picture);
     noteChanged(tile, bounds);
     return tile;
 }

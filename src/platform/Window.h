@@ -47,8 +47,13 @@ class MainWindow {
     // step and without building the name's text: a tiled background makes millions of them.
     ImageControl& createTile(std::string_view stem, std::size_t number, Rect bounds,
                              std::shared_ptr<const Picture> picture);
-    // Room for count more controls, so a large scene is not moved in memory as it grows.
-    void reserve(std::size_t count) { slots_.reserve(slots_.size() + count); }
+    // The count tiles of a tiled background in one go, named stem + 0, stem + 1, ... in turn,
+    // each in boundsOf(i) and below the ones before; made(i, tile) is told of each. The window is
+    // repainted once, the stem looked up once.
+    template <class BoundsOf, class Made>
+    void createTiles(std::string_view stem, std::size_t count,
+                     const std::shared_ptr<const Picture>& picture, BoundsOf&& boundsOf,
+                     Made&& made);
 
     Control* find(std::string_view name) const;
     Control* get(ControlId id) const { return id < slots_.size() ? slots_[id] : nullptr; }
@@ -149,6 +154,7 @@ class MainWindow {
     void noteChanged(Control& control, Rect previousBounds);
 
     // Hooks for the implementation; called after the model has changed.
+    // A windowed control has been created (drawn controls need nothing until they are painted).
     virtual void controlCreated(Control&) {}
     virtual void controlChanged(Control&, Rect /*previousBounds*/) {}
     virtual void controlDestroying(Control&) {}
@@ -179,6 +185,16 @@ class MainWindow {
     // arguments follow the window, name and id to T's constructor.
     template <class T, class... Arguments>
     T& create(std::string_view stem, long number, Place place, Arguments&&... arguments);
+    // Puts a new control under the name whose slot is given; raises EngineError when the name
+    // is taken. Tells the implementation nothing.
+    template <class T, class... Arguments>
+    T& add(NameKey name, ControlId& nameSlot, Place place, Arguments&&... arguments);
+    // The stem's index with room for count numbered names, or NoStem when the names of numbers
+    // below count do not split back into the stem and their number.
+    static constexpr std::uint32_t NoStem = static_cast<std::uint32_t>(-1);
+    std::uint32_t tileStem(std::string_view stem, std::size_t count);
+    ImageControl& addTile(std::uint32_t stem, std::size_t number, Rect bounds,
+                          const std::shared_ptr<const Picture>& picture);
     // The index of a stem, taken into the table when it is new.
     std::uint32_t stemIndex(std::string_view stem);
     // The id answering to a name, or NoControl.
@@ -211,6 +227,19 @@ class MainWindow {
     bool batchChangedDrawn_ = false;
     std::vector<ControlId> batchChangedWindowed_;
 };
+
+template <class BoundsOf, class Made>
+void MainWindow::createTiles(std::string_view stem, std::size_t count,
+                             const std::shared_ptr<const Picture>& picture, BoundsOf&& boundsOf,
+                             Made&& made) {
+    const ChangeBatch batch(*this);
+    const std::uint32_t stemIndex = tileStem(stem, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ImageControl& tile = stemIndex == NoStem ? createTile(stem, i, boundsOf(i), picture)
+                                                 : addTile(stemIndex, i, boundsOf(i), picture);
+        made(i, tile);
+    }
+}
 
 template <class T>
 T* Handle<T>::get() const {

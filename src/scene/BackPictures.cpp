@@ -41,16 +41,11 @@ void BuildTiledBackground(Game& game, const Stage& stage) {
 
     ImageSlots& tiles = game.collections.BackTiles;
     tiles.assign(grid.count());
-    game.window.reserve(grid.count());
-    const std::string stem = ControlStem(stage, "BP");
-    std::size_t i = 0;  // row by row
-    for (int row = 0; row < grid.rows; ++row) {
-        for (int column = 0; column < grid.columns; ++column, ++i) {
-            // Below everything already on the window, the previous tiles included.
-            tiles[i] = game.window.handle(
-                game.window.createTile(stem, i, grid.tileBounds(column, row), picture));
-        }
-    }
+    // Row by row, each below everything already on the window, the previous tiles included.
+    game.window.createTiles(
+        ControlStem(stage, "BP"), grid.count(), picture,
+        [&grid](std::size_t i) { return grid.tileBounds(i); },
+        [&](std::size_t i, ImageControl& tile) { tiles[i] = game.window.handle(tile); });
 }
 
 void BuildOutcomeTiles(Game& game) {

@@ -128,6 +128,39 @@ TEST(ControlRegistry, ATileLiesBelowEveryDrawnControl) {
     EXPECT_FALSE(tile.autoSize());
 }
 
+// Tiles made in one go are the tiles made one by one: the same names (a stem ending in a digit
+// included), places and stacking; a taken name stops the run after the tiles before it.
+TEST(ControlRegistry, TilesMadeInOneGoAreTheTilesMadeOneByOne) {
+    for (const std::string stem : {"BP", "X1", "uraBP"}) {
+        QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+        window.createImage("RIS0");
+        std::vector<std::string> told;
+        window.createTiles(
+            stem, 3, nullptr,
+            [](std::size_t i) {
+                return Rect{static_cast<int>(i) * 8, 0, 8, 4};
+            },
+            [&](std::size_t i, ImageControl& tile) {
+                told.push_back(std::to_string(i) + ":" + tile.name());
+            });
+        EXPECT_EQ(told, (std::vector<std::string>{"0:" + stem + "0", "1:" + stem + "1",
+                                                  "2:" + stem + "2"}));
+        EXPECT_EQ(namesOf(window.stackingOrder()),
+                  (std::vector<std::string>{stem + "2", stem + "1", stem + "0", "RIS0"}));
+        EXPECT_EQ(window.find(stem + "1")->bounds(), (Rect{8, 0, 8, 4})) << stem;
+    }
+
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    window.createLabel("BP2");
+    std::size_t made = 0;
+    EXPECT_THROW(window.createTiles(
+                     "BP", 4, nullptr, [](std::size_t) { return Rect{}; },
+                     [&](std::size_t, ImageControl&) { ++made; }),
+                 EngineError);
+    EXPECT_EQ(made, 2u);
+    EXPECT_EQ(namesOf(window.stackingOrder()), (std::vector<std::string>{"BP1", "BP0", "BP2"}));
+}
+
 TEST(Activation, TheFirstActivationRunsOnceWhateverTheToolkitSignalsLater) {
     QtMainWindow window(WindowGeometry{Size{200, 100}, Size{800, 600}});
     int activations = 0;
