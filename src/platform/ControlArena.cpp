@@ -17,6 +17,11 @@ std::size_t roundUp(std::size_t size, std::size_t unit) {
     return (size + unit - 1) / unit * unit;
 }
 
+// Blocks of one class have the same size, in units of the alignment.
+std::size_t sizeClassOf(std::size_t size) {
+    return roundUp(std::max<std::size_t>(size, 1), kAlignment) / kAlignment;
+}
+
 }  // namespace
 
 ControlArena::~ControlArena() {
@@ -24,23 +29,22 @@ ControlArena::~ControlArena() {
 }
 
 void* ControlArena::allocate(std::size_t size) {
-    size = roundUp(std::max<std::size_t>(size, 1), kAlignment);
-    const std::size_t sizeClass = size / kAlignment;
+    const std::size_t sizeClass = sizeClassOf(size);
     if (sizeClass < freeBySize_.size()) {
         if (FreeBlock* reused = freeBySize_[sizeClass]) {
             freeBySize_[sizeClass] = reused->next;
-            reused->~FreeBlock();
             return reused;
         }
     }
-    if (static_cast<std::size_t>(end_ - next_) < size) addChunk(size);
+    const std::size_t blockSize = sizeClass * kAlignment;
+    if (static_cast<std::size_t>(end_ - next_) < blockSize) addChunk(blockSize);
     void* block = next_;
-    next_ += size;
+    next_ += blockSize;
     return block;
 }
 
 void ControlArena::deallocate(void* block, std::size_t size) {
-    const std::size_t sizeClass = roundUp(std::max<std::size_t>(size, 1), kAlignment) / kAlignment;
+    const std::size_t sizeClass = sizeClassOf(size);
     if (freeBySize_.size() <= sizeClass) freeBySize_.resize(sizeClass + 1, nullptr);
     freeBySize_[sizeClass] = new (block) FreeBlock{freeBySize_[sizeClass]};
 }

@@ -29,6 +29,12 @@ std::pair<std::string_view, long> splitName(std::string_view name) {
     return {name.substr(0, start), number};
 }
 
+// True when the name stem + number splits back into these parts: a stem that ends in a digit
+// or a number of more than nine digits make a name that splitName reads otherwise.
+bool splitsBack(std::string_view stem, std::size_t number) {
+    return number <= kLargestNumber && (stem.empty() || !isDigit(stem.back()));
+}
+
 std::size_t sizeOfKind(ControlKind kind) {
     switch (kind) {
         case ControlKind::Image:
@@ -94,9 +100,8 @@ T& MainWindow::add(NameKey name, ControlId& nameSlot, Place place, Arguments&&..
 ImageControl& MainWindow::createTile(std::string_view stem, std::size_t number, Rect bounds,
                                      std::shared_ptr<const Picture> picture) {
     std::pair<std::string_view, long> name{stem, static_cast<long>(number)};
-    // The name's text must split back into these parts; otherwise it is split as text.
     std::string text;
-    if (number > kLargestNumber || (!stem.empty() && isDigit(stem.back()))) {
+    if (!splitsBack(stem, number)) {
         text = std::string(stem) + std::to_string(number);
         name = splitName(text);
     }
@@ -108,9 +113,8 @@ ImageControl& MainWindow::createTile(std::string_view stem, std::size_t number, 
 }
 
 std::uint32_t MainWindow::tileStem(std::string_view stem, std::size_t count) {
-    if (count == 0) return NoStem;
-    // Every name's text must split back into these parts; otherwise each goes the long way.
-    if (count - 1 > kLargestNumber || (!stem.empty() && isDigit(stem.back()))) return NoStem;
+    // Otherwise each name goes the long way, through its text.
+    if (count == 0 || !splitsBack(stem, count - 1)) return NoStem;
     const std::uint32_t index = stemIndex(stem);
     nameSlotOf(NameKey{index, static_cast<std::int32_t>(count - 1)});  // makes room for all
     slots_.reserve(slots_.size() + count);
