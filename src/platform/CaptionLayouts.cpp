@@ -37,26 +37,35 @@ std::string CaptionLayouts::keyOf(const Font& font, const std::string& text, boo
            (wrapped ? 'w' : 'u') + text;
 }
 
-const CaptionLayouts::LaidOut* CaptionLayouts::find(const std::string& key, int wrapWidth) const {
-    const auto found = kept_.find(key);
-    if (found == kept_.end()) return nullptr;
-    // Wrapped narrower than the line, the text would break elsewhere.
-    if (wrapWidth > 0 && wrapWidth < found->second->size.width()) return nullptr;
-    return found->second.get();
+std::optional<QSize> CaptionLayouts::LaidOut::sizeAt(int wrapWidth) const {
+    if (wrapWidth == measuredAt) return measured;
+    if (wrapWidth == brokenAt) return size;
+    return std::nullopt;
 }
 
-void CaptionLayouts::keep(std::string key, std::unique_ptr<LaidOut> line) {
+const CaptionLayouts::LaidOut* CaptionLayouts::find(const std::string& key) const {
+    const auto found = kept_.find(key);
+    return found == kept_.end() ? nullptr : found->second.get();
+}
+
+void CaptionLayouts::keep(std::string key, std::unique_ptr<LaidOut> laidOut) {
+    // Measured at another width, the caption is laid out anew and replaces the one kept.
+    if (const auto found = kept_.find(key); found != kept_.end()) {
+        found->second = std::move(laidOut);
+        return;
+    }
     if (kept_.size() >= kKeptLayouts) {
         kept_.erase(keptOrder_.front());
         keptOrder_.pop_front();
     }
     keptOrder_.push_back(key);
-    kept_.emplace(std::move(key), std::move(line));
+    kept_.emplace(std::move(key), std::move(laidOut));
 }
 
 QSize CaptionLayouts::measure(const Font& font, const std::string& text, int wrapWidth) {
     std::string key = keyOf(font, text, wrapWidth > 0);
-    if (const LaidOut* kept = find(key, wrapWidth)) return kept->size;
+    if (const LaidOut* kept = find(key))
+        if (const std::optional<QSize> size = kept->sizeAt(wrapWidth)) return *size;
     // A text's lines share one font, and looking it up costs more than laying out a line.
     if (!lastFont_ || lastFont_->font != font) lastFont_.emplace(font);
     const QFont& qfont = lastFont_->qfont;
@@ -68,14 +77,14 @@ QSize CaptionLayouts::measure(const Font& font, const std::string& text, int wra
         return lastFont_->metrics.boundingRect(area, drawTextFlags(wrapWidth > 0), caption).size();
     }
     std::unique_ptr<LaidOut> laidOut = layOut(qfont, lastFont_->leading, caption, wrapWidth);
-    const QSize size = laidOut->size;
-    // A caption of several lines is wrapped again at the width it is drawn in.
-    if (laidOut->layout.lineCount() == 1) keep(std::move(key), std::move(laidOut));
+    const QSize size = laidOut->measured;
+    keep(std::move(key), std::move(laidOut));
     return size;
 }
 
-// The caption laid out line by line as drawText lays it out: each line at the next whole pixel
-// below the one before and the leading, the size that of the widest line and all the lines.
+// The caption laid out as drawText lays it out when wrapped at wrapWidth. A wrapped caption is
+// then broken into lines again at its own width, the width of the box it is drawn in once a
+// label takes its size; the shaping stays.
 std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& font, qreal leading,
                                                                 const QString& caption,
                                                                 int wrapWidth) {
@@ -89,9 +98,25 @@ std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& fon
     if (wrapWidth <= 0) option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
+    layout.beginLayout();
+    laidOut->measuredAt = laidOut->brokenAt = wrapWidth;
+    laidOut->measured = laidOut->size = breakLines(layout, leading, wrapWidth);
+    // Even one line may break in a box as wide as it: Qt counts what overhangs its last glyph.
+    const int ownWidth = laidOut->measured.width();
+    if (wrapWidth > 0 && ownWidth > 0 && ownWidth != wrapWidth) {
+        layout.clearLayout();
+        laidOut->brokenAt = ownWidth;
+        laidOut->size = breakLines(layout, leading, ownWidth);
+    }
+    layout.endLayout();
+    return laidOut;
+}
+
+// Breaks the caption into lines as drawText does: each line at the next whole pixel below the one
+// before and the leading. Gives the size of the widest line and all the lines.
+QSize CaptionLayouts::breakLines(QTextLayout& layout, qreal leading, int wrapWidth) {
     qreal height = -leading;
     qreal width = 0;
-    layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(wrapWidth > 0 ? wrapWidth : kUnwrappedWidth);
         height = std::ceil(height + leading);
@@ -99,20 +124,37 @@ std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& fon
         height += line.ascent() + line.descent();
         width = std::max(width, line.naturalTextWidth());
     }
-    layout.endLayout();
-    laidOut->size = QRectF(0, 0, width, height).toAlignedRect().size();
-    return laidOut;
+    return QRectF(0, 0, width, height).toAlignedRect().size();
 }
 
 void CaptionLayouts::draw(QPainter& painter, const Font& font, const QRect& bounds, bool wrapped,
                           const std::string& text) const {
-    const LaidOut* line =
-        isPlain(text) ? find(keyOf(font, text, wrapped), wrapped ? bounds.width() : 0) : nullptr;
-    if (!line) {
+    const LaidOut* laidOut = isPlain(text) ? find(keyOf(font, text, wrapped)) : nullptr;
+    if (laidOut && laidOut->brokenAt == (wrapped ? bounds.width() : 0))
+        drawLines(painter, *laidOut, bounds);
+    else
         painter.drawText(bounds, drawTextFlags(wrapped), toQString(text));
-        return;
+}
+
+// Draws the lines as drawText draws them, left and top aligned: it stops at the first line that
+// reaches the box's bottom and cuts at the box's edges when the lines reach past them.
+void CaptionLayouts::drawLines(QPainter& painter, const LaidOut& laidOut, const QRect& bounds) {
+    const QTextLayout& layout = laidOut.layout;
+    int shown = 0;
+    qreal width = 0;
+    qreal height = 0;
+    while (shown < layout.lineCount() && (shown == 0 || height < bounds.height())) {
+        const QTextLine line = layout.lineAt(shown++);
+        width = std::max(width, line.naturalTextWidth());
+        height = line.y() + line.ascent() + line.descent();
     }
-    line->layout.lineAt(0).draw(&painter, bounds.topLeft());
+    const bool cut = !QRectF(bounds).contains(QRectF(bounds.x(), bounds.y(), width, height));
+    if (cut) {
+        painter.save();
+        painter.setClipRect(bounds, Qt::IntersectClip);
+    }
+    for (int i = 0; i < shown; ++i) layout.lineAt(i).draw(&painter, bounds.topLeft());
+    if (cut) painter.restore();
 }
 
 }  // namespace velmora

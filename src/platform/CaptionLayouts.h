@@ -1,7 +1,9 @@
 #pragma once
 // Captions laid out once. A label is measured while the scene is built and drawn at the paint
 // that follows; shaping its text is most of the cost of both, so the layout made for measuring
-// is kept and drawn.
+// is kept and drawn. A wrapped caption is measured at the width it wraps in and then drawn in a
+// box as wide as its widest line, so its lines are also broken at that width, from the same
+// shaping.
 #include <QFont>
 #include <QFontMetrics>
 #include <QRect>
@@ -32,7 +34,12 @@ class CaptionLayouts {
   private:
     struct LaidOut {
         QTextLayout layout;
-        QSize size;
+        int measuredAt = 0;  // the wrap width measured at (0: not wrapped)
+        QSize measured;      // the size measured there
+        int brokenAt = 0;    // the wrap width the lines are broken at now (0: not wrapped)
+        QSize size;          // the size of those lines
+        // The size measuring at wrapWidth gives, if this layout knows it.
+        std::optional<QSize> sizeAt(int wrapWidth) const;
     };
     // The font measured last, looked up once.
     struct MeasuringFont {
@@ -44,11 +51,12 @@ class CaptionLayouts {
     };
     static std::unique_ptr<LaidOut> layOut(const QFont& font, qreal leading, const QString& caption,
                                            int wrapWidth);
+    static QSize breakLines(QTextLayout& layout, qreal leading, int wrapWidth);
+    static void drawLines(QPainter& painter, const LaidOut& laidOut, const QRect& bounds);
     static std::string keyOf(const Font& font, const std::string& text, bool wrapped);
-    const LaidOut* find(const std::string& key, int wrapWidth) const;
+    const LaidOut* find(const std::string& key) const;
     void keep(std::string key, std::unique_ptr<LaidOut> line);
 
-    // Captions of one line only: drawn in a box of any width they fit in, they break nowhere.
     std::unordered_map<std::string, std::unique_ptr<LaidOut>> kept_;
     std::deque<std::string> keptOrder_;  // the oldest first, given up when there are too many
     std::optional<MeasuringFont> lastFont_;

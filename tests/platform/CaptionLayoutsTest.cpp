@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <string>
 
 #include "platform/CaptionLayouts.h"
@@ -20,6 +21,7 @@ struct CaptionCase {
     Font font;
     int wrapWidth;       // 0: not wrapped
     int narrowerBy = 0;  // the box drawn in is this much narrower than measured
+    int maxHeight = 0;   // and at most this high (0: as high as measured)
 };
 
 void PrintTo(const CaptionCase& row, std::ostream* out) {
@@ -30,12 +32,12 @@ int flagsFor(bool wrapped) {
     return Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | (wrapped ? Qt::TextWordWrap : 0);
 }
 
-QSize qtMeasure(const CaptionCase& row) {
+QSize qtMeasure(const CaptionCase& row, int wrapWidth) {
     QRect area(0, 0, 1 << 20, 1 << 20);
-    if (row.wrapWidth > 0) area.setWidth(row.wrapWidth);
+    if (wrapWidth > 0) area.setWidth(wrapWidth);
     const QString caption = row.text.empty() ? QStringLiteral(" ") : toQString(row.text);
     return QFontMetrics(toQFont(row.font))
-        .boundingRect(area, flagsFor(row.wrapWidth > 0), caption)
+        .boundingRect(area, flagsFor(wrapWidth > 0), caption)
         .size();
 }
 
@@ -60,10 +62,16 @@ TEST_P(Captions, MeasureAndDrawAsQtDoes) {
     const bool wrapped = row.wrapWidth > 0;
 
     const QSize size = captions.measure(row.font, row.text, row.wrapWidth);
-    EXPECT_EQ(size, qtMeasure(row));
+    EXPECT_EQ(size, qtMeasure(row, row.wrapWidth));
     EXPECT_EQ(captions.measure(row.font, row.text, row.wrapWidth), size) << "measured again";
+    // A label that takes its caption's size is measured again at its own width.
+    if (wrapped) {
+        EXPECT_EQ(captions.measure(row.font, row.text, size.width()), qtMeasure(row, size.width()))
+            << "measured at its own width";
+    }
 
-    const QRect bounds(7, 5, size.width() - row.narrowerBy, size.height());
+    const int height = row.maxHeight > 0 ? std::min(row.maxHeight, size.height()) : size.height();
+    const QRect bounds(7, 5, size.width() - row.narrowerBy, height);
     const QImage ours = drawn(bounds, row.font, [&](QPainter& painter) {
         captions.draw(painter, row.font, bounds, wrapped, row.text);
     });
@@ -99,7 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"a tab", "one\ttwo", kSmall, 0},
         CaptionCase{"a line break", "one\ntwo", kSmall, 0}, CaptionCase{"empty", "", kSmall, 0},
         CaptionCase{"drawn in a box narrower than it was measured for",
-                    "Type what I am into the field", kLargeBold, 600, 30}));
+                    "Type what I am into the field", kLargeBold, 600, 30},
+        CaptionCase{"several lines in a box narrower than them", "Type what I am into the field",
+                    kLargeBold, 120, 25},
+        CaptionCase{"several lines in a box lower than them", "Type what I am into the field",
+                    kLargeBold, 120, 0, 40},
+        CaptionCase{"several lines in a box lower than their first",
+                    "Type what I am into the field", kSmall, 60, 0, 5},
+        CaptionCase{"several lines, one word wider than the rest",
+                    "a Supercalifragilistic b c d e f g", kSerif, 60},
+        CaptionCase{"several lines ending in overhanging letters", "leaf fff If of jjj ff", kSerif,
+                    50},
+        CaptionCase{"several lines of blanks and words", "  two   blanks   apart  ", kSmall, 30},
+        // Its last word does not fit in a box as wide as the line: a label sized to the caption
+        // shows the first line only, as Qt draws it.
+        CaptionCase{"one line that breaks in a box as wide as it", "AV it teacher   ",
+                    Font{"Verdana", 15, false, 0}, 134}));
 
 }  // namespace
 }  // namespace velmora
