@@ -542,19 +542,18 @@ void QtMainWindow::controlCreated(Control& control) {
     // A click the widget does not use must not fall through to a button beneath it.
     native->setAttribute(Qt::WA_NoMousePropagation);
     natives_[control.id()] = native;
-    syncNative(control);
     native->raise();
 }
 
 void QtMainWindow::syncNative(Control& control) {
     QWidget* native = nativeWidget(control);
     if (!native) return;
+    native->setGeometry(toQRect(control.bounds()));
+    native->setVisible(control.visible());
     if (auto* list = dynamic_cast<QListWidget*>(native))
         syncList(*list, static_cast<ListControl&>(control));
     if (auto* edit = dynamic_cast<QLineEdit*>(native))
         syncEdit(*edit, static_cast<EditControl&>(control));
-    native->setGeometry(toQRect(control.bounds()));
-    native->setVisible(control.visible());
     // A list lays out its items only when control returns to the event loop; laying them out
     // now shows them in the very first frame (and in a screenshot taken before any event).
     if (auto* list = dynamic_cast<QListWidget*>(native)) list->doItemsLayout();

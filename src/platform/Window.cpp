@@ -73,7 +73,11 @@ template <class T, class... Arguments>
 T& MainWindow::create(std::string_view stem, long number, Place place, Arguments&&... arguments) {
     const NameKey key{stemIndex(stem), static_cast<std::int32_t>(number)};
     T& created = add<T>(key, *nameSlotOf(key), place, std::forward<Arguments>(arguments)...);
-    if (created.isWindowed()) controlCreated(created);
+    if (created.isWindowed()) {
+        controlCreated(created);
+        // Within a build its widget takes the control's state once, at the end.
+        noteChanged(created, created.bounds());
+    }
     return created;
 }
 

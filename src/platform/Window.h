@@ -154,7 +154,8 @@ class MainWindow {
     void noteChanged(Control& control, Rect previousBounds);
 
     // Hooks for the implementation; called after the model has changed.
-    // A windowed control has been created (drawn controls need nothing until they are painted).
+    // A windowed control has been created (drawn controls need nothing until they are painted);
+    // its state follows as a change.
     virtual void controlCreated(Control&) {}
     virtual void controlChanged(Control&, Rect /*previousBounds*/) {}
     virtual void controlDestroying(Control&) {}
