@@ -37,10 +37,11 @@ std::string CaptionLayouts::keyOf(const Font& font, const std::string& text, boo
            (wrapped ? 'w' : 'u') + text;
 }
 
-std::optional<QSize> CaptionLayouts::LaidOut::sizeAt(int wrapWidth) const {
-    if (wrapWidth == measuredAt) return measured;
-    if (wrapWidth == brokenAt) return size;
-    return std::nullopt;
+bool CaptionLayouts::LaidOut::showsIn(int boxWidth) const {
+    // A label sized to a wrapped caption is exactly as wide as its widest line and as high as
+    // its lines. Asked to wrap the text anew at that width, Qt often breaks it elsewhere, and
+    // may push a last word to a line below the box, where the player would not see it.
+    return boxWidth == wrapWidth || (wrapWidth > 0 && boxWidth == size.width());
 }
 
 const CaptionLayouts::LaidOut* CaptionLayouts::find(const std::string& key) const {
@@ -64,8 +65,7 @@ void CaptionLayouts::keep(std::string key, std::unique_ptr<LaidOut> laidOut) {
 
 QSize CaptionLayouts::measure(const Font& font, const std::string& text, int wrapWidth) {
     std::string key = keyOf(font, text, wrapWidth > 0);
-    if (const LaidOut* kept = find(key))
-        if (const std::optional<QSize> size = kept->sizeAt(wrapWidth)) return *size;
+    if (const LaidOut* kept = find(key); kept && kept->wrapWidth == wrapWidth) return kept->size;
     // A text's lines share one font, and looking it up costs more than laying out a line.
     if (!lastFont_ || lastFont_->font != font) lastFont_.emplace(font);
     const QFont& qfont = lastFont_->qfont;
@@ -77,18 +77,18 @@ QSize CaptionLayouts::measure(const Font& font, const std::string& text, int wra
         return lastFont_->metrics.boundingRect(area, drawTextFlags(wrapWidth > 0), caption).size();
     }
     std::unique_ptr<LaidOut> laidOut = layOut(qfont, lastFont_->leading, caption, wrapWidth);
-    const QSize size = laidOut->measured;
+    const QSize size = laidOut->size;
     keep(std::move(key), std::move(laidOut));
     return size;
 }
 
-// The caption laid out as drawText lays it out when wrapped at wrapWidth. A wrapped caption is
-// then broken into lines again at its own width, the width of the box it is drawn in once a
-// label takes its size; the shaping stays.
+// The caption laid out line by line as drawText lays it out: each line at the next whole pixel
+// below the one before and the leading, the size that of the widest line and all the lines.
 std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& font, qreal leading,
                                                                 const QString& caption,
                                                                 int wrapWidth) {
     auto laidOut = std::make_unique<LaidOut>();
+    laidOut->wrapWidth = wrapWidth;
     QTextLayout& layout = laidOut->layout;
     layout.setText(caption);
     layout.setFont(font);
@@ -98,25 +98,9 @@ std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& fon
     if (wrapWidth <= 0) option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    layout.beginLayout();
-    laidOut->measuredAt = laidOut->brokenAt = wrapWidth;
-    laidOut->measured = laidOut->size = breakLines(layout, leading, wrapWidth);
-    // Even one line may break in a box as wide as it: Qt counts what overhangs its last glyph.
-    const int ownWidth = laidOut->measured.width();
-    if (wrapWidth > 0 && ownWidth > 0 && ownWidth != wrapWidth) {
-        layout.clearLayout();
-        laidOut->brokenAt = ownWidth;
-        laidOut->size = breakLines(layout, leading, ownWidth);
-    }
-    layout.endLayout();
-    return laidOut;
-}
-
-// Breaks the caption into lines as drawText does: each line at the next whole pixel below the one
-// before and the leading. Gives the size of the widest line and all the lines.
-QSize CaptionLayouts::breakLines(QTextLayout& layout, qreal leading, int wrapWidth) {
     qreal height = -leading;
     qreal width = 0;
+    layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(wrapWidth > 0 ? wrapWidth : kUnwrappedWidth);
         height = std::ceil(height + leading);
@@ -124,13 +108,15 @@ QSize CaptionLayouts::breakLines(QTextLayout& layout, qreal leading, int wrapWid
         height += line.ascent() + line.descent();
         width = std::max(width, line.naturalTextWidth());
     }
-    return QRectF(0, 0, width, height).toAlignedRect().size();
+    layout.endLayout();
+    laidOut->size = QRectF(0, 0, width, height).toAlignedRect().size();
+    return laidOut;
 }
 
 void CaptionLayouts::draw(QPainter& painter, const Font& font, const QRect& bounds, bool wrapped,
                           const std::string& text) const {
     const LaidOut* laidOut = isPlain(text) ? find(keyOf(font, text, wrapped)) : nullptr;
-    if (laidOut && laidOut->brokenAt == (wrapped ? bounds.width() : 0))
+    if (laidOut && laidOut->showsIn(wrapped ? bounds.width() : 0))
         drawLines(painter, *laidOut, bounds);
     else
         painter.drawText(bounds, drawTextFlags(wrapped), toQString(text));

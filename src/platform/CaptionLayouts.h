@@ -1,9 +1,7 @@
 #pragma once
 // Captions laid out once. A label is measured while the scene is built and drawn at the paint
 // that follows; shaping its text is most of the cost of both, so the layout made for measuring
-// is kept and drawn. A wrapped caption is measured at the width it wraps in and then drawn in a
-// box as wide as its widest line, so its lines are also broken at that width, from the same
-// shaping.
+// is kept and drawn.
 #include <QFont>
 #include <QFontMetrics>
 #include <QRect>
@@ -27,19 +25,18 @@ class CaptionLayouts {
     // shown, wrapped at wrapWidth (0: not wrapped).
     QSize measure(const Font& font, const std::string& text, int wrapWidth);
     // Draws text as QPainter::drawText(bounds, flags, text) does with the flags measure()
-    // assumes (word wrap when wrapped), from the kept layout when there is one that fits.
+    // assumes (word wrap when wrapped). In a box as wide as a wrapped caption was measured for,
+    // or as wide as it measured, the lines are those measuring found, drawn from the kept layout.
     void draw(QPainter& painter, const Font& font, const QRect& bounds, bool wrapped,
               const std::string& text) const;
 
   private:
     struct LaidOut {
         QTextLayout layout;
-        int measuredAt = 0;  // the wrap width measured at (0: not wrapped)
-        QSize measured;      // the size measured there
-        int brokenAt = 0;    // the wrap width the lines are broken at now (0: not wrapped)
-        QSize size;          // the size of those lines
-        // The size measuring at wrapWidth gives, if this layout knows it.
-        std::optional<QSize> sizeAt(int wrapWidth) const;
+        int wrapWidth = 0;  // the width the lines are broken at (0: not wrapped)
+        QSize size;         // the size they take
+        // Whether a box of width shows the caption in these lines.
+        bool showsIn(int boxWidth) const;
     };
     // The font measured last, looked up once.
     struct MeasuringFont {
@@ -51,7 +48,6 @@ class CaptionLayouts {
     };
     static std::unique_ptr<LaidOut> layOut(const QFont& font, qreal leading, const QString& caption,
                                            int wrapWidth);
-    static QSize breakLines(QTextLayout& layout, qreal leading, int wrapWidth);
     static void drawLines(QPainter& painter, const LaidOut& laidOut, const QRect& bounds);
     static std::string keyOf(const Font& font, const std::string& text, bool wrapped);
     const LaidOut* find(const std::string& key) const;

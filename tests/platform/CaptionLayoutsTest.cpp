@@ -1,6 +1,8 @@
 // A caption measured and then drawn from the layout kept while measuring gives the very size
 // and pixels that Qt's own text measuring and drawing give, whatever the caption, font, wrapping
-// and the box it is drawn in.
+// and the box it is drawn in. A label sized to a wrapped caption shows the lines Qt finds at the
+// width the caption wraps in, even where Qt, wrapping anew in a box exactly as wide as the widest
+// line, would push a last word out of the box.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -64,11 +66,6 @@ TEST_P(Captions, MeasureAndDrawAsQtDoes) {
     const QSize size = captions.measure(row.font, row.text, row.wrapWidth);
     EXPECT_EQ(size, qtMeasure(row, row.wrapWidth));
     EXPECT_EQ(captions.measure(row.font, row.text, row.wrapWidth), size) << "measured again";
-    // A label that takes its caption's size is measured again at its own width.
-    if (wrapped) {
-        EXPECT_EQ(captions.measure(row.font, row.text, size.width()), qtMeasure(row, size.width()))
-            << "measured at its own width";
-    }
 
     const int height = row.maxHeight > 0 ? std::min(row.maxHeight, size.height()) : size.height();
     const QRect bounds(7, 5, size.width() - row.narrowerBy, height);
@@ -76,9 +73,21 @@ TEST_P(Captions, MeasureAndDrawAsQtDoes) {
         captions.draw(painter, row.font, bounds, wrapped, row.text);
     });
     const QImage qts = drawn(bounds, row.font, [&](QPainter& painter) {
-        painter.drawText(bounds, flagsFor(wrapped), toQString(row.text));
+        if (wrapped && row.narrowerBy == 0) {
+            // Laid out at the wrap width, seen through the label.
+            const QRect wrapBox(bounds.topLeft(), QSize(row.wrapWidth, 1 << 20));
+            painter.drawText(wrapBox, flagsFor(true) | Qt::TextDontClip, toQString(row.text));
+        } else {
+            painter.drawText(bounds, flagsFor(wrapped), toQString(row.text));
+        }
     });
     EXPECT_TRUE(ours == qts);
+
+    // A label sized to its caption and then measured again at its own width.
+    if (wrapped) {
+        EXPECT_EQ(captions.measure(row.font, row.text, size.width()), qtMeasure(row, size.width()))
+            << "measured at its own width";
+    }
 }
 
 const Font kSmall{"Arial", 8, false, 0};
@@ -119,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"several lines ending in overhanging letters", "leaf fff If of jjj ff", kSerif,
                     50},
         CaptionCase{"several lines of blanks and words", "  two   blanks   apart  ", kSmall, 30},
-        // Its last word does not fit in a box as wide as the line: a label sized to the caption
-        // shows the first line only, as Qt draws it.
+        // Wrapped anew in a box as wide as the line, its last word would go to a second line.
         CaptionCase{"one line that breaks in a box as wide as it", "AV it teacher   ",
                     Font{"Verdana", 15, false, 0}, 134}));
 
