@@ -35,7 +35,7 @@ class CaptionLayouts {
         QTextLayout layout;
         int wrapWidth = 0;  // the width the lines are broken at (0: not wrapped)
         QSize size;         // the size they take
-        // Whether a box of width shows the caption in these lines.
+        // Whether a box boxWidth wide shows the caption in these lines.
         bool showsIn(int boxWidth) const;
     };
     // The font measured last, looked up once.
@@ -51,7 +51,7 @@ class CaptionLayouts {
     static void drawLines(QPainter& painter, const LaidOut& laidOut, const QRect& bounds);
     static std::string keyOf(const Font& font, const std::string& text, bool wrapped);
     const LaidOut* find(const std::string& key) const;
-    void keep(std::string key, std::unique_ptr<LaidOut> line);
+    void keep(std::string key, std::unique_ptr<LaidOut> laidOut);
 
     std::unordered_map<std::string, std::unique_ptr<LaidOut>> kept_;
     std::deque<std::string> keptOrder_;  // the oldest first, given up when there are too many
