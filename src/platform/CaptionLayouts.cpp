@@ -4,8 +4,12 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
 
 #include "platform/QtSupport.h"
 
@@ -27,6 +31,125 @@ bool isPlain(const std::string& text) {
 }
 
 }  // namespace
+
+// The second thread. It lays out with fonts of its own: Qt's fonts belong to the thread that
+// looked them up. A layout it made is drawn by the main thread, so it works only while the
+// scene is built: every draw first stops it (settle()), and the main thread builds nothing
+// while it paints. It lives as long as the layouts it made, whose fonts' faces end with it.
+class CaptionLayouts::Ahead {
+  public:
+    struct Job {
+        std::string key;
+        Font font;
+        std::string text;
+        int wrapWidth = 0;
+    };
+    using Finished = std::vector<std::pair<std::string, std::unique_ptr<LaidOut>>>;
+
+    Ahead() : thread_(QThread::create([this] { run(); })) { thread_->start(); }
+
+    ~Ahead() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            waiting_.clear();
+            // Destroyed here, while the thread and its faces still live.
+            finished_.clear();
+        }
+        changed_.notify_all();
+        thread_->wait();
+    }
+
+    void add(std::vector<Job> jobs) {
+        {
+            const std::lock_guard lock(mutex_);
+            for (Job& job : jobs) waiting_.push_back(std::move(job));
+        }
+        changed_.notify_all();
+    }
+
+    // What is finished, once key is no longer in hand here. A job for key not begun is dropped:
+    // the caller lays it out itself rather than wait.
+    Finished collect(const std::string& key) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return inHand_ != key; });
+        dropWaiting(key);
+        return std::exchange(finished_, {});
+    }
+
+    // Drops the jobs not begun and waits for the one in hand, if any.
+    void settle() {
+        std::unique_lock lock(mutex_);
+        waiting_.clear();
+        changed_.wait(lock, [&] { return inHand_.empty(); });
+    }
+
+  private:
+    void dropWaiting(const std::string& key) {
+        // The main thread measures in the order announced: its job is nearly always the first.
+        const auto found = std::find_if(waiting_.begin(), waiting_.end(),
+                                        [&](const Job& job) { return job.key == key; });
+        if (found != waiting_.end()) waiting_.erase(found);
+    }
+
+    void run() {
+        std::optional<MeasuringFont> font;
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+                if (stopping_) return;
+                // From the last: the main thread takes from the first.
+                job = std::move(waiting_.back());
+                waiting_.pop_back();
+                inHand_ = job.key;
+            }
+            if (!font || font->font != job.font) font.emplace(job.font);
+            auto laidOut = layOut(font->qfont, font->leading, toQString(job.text), job.wrapWidth);
+            {
+                const std::lock_guard lock(mutex_);
+                finished_.emplace_back(std::move(job.key), std::move(laidOut));
+                inHand_.clear();
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> waiting_;
+    std::string inHand_;  // the key of the job being laid out, if any
+    Finished finished_;
+    bool stopping_ = false;
+    std::unique_ptr<QThread> thread_;
+};
+
+CaptionLayouts::CaptionLayouts() = default;
+
+CaptionLayouts::~CaptionLayouts() {
+    // The layouts the second thread made end before it does.
+    kept_.clear();
+}
+
+void CaptionLayouts::expect(const Font& font, int wrapWidth, const std::vector<std::string>& texts) {
+    std::vector<Ahead::Job> jobs;
+    for (const std::string& text : texts) {
+        if (!isPlain(text)) continue;
+        std::string key = keyOf(font, text, wrapWidth > 0);
+        if (const LaidOut* kept = find(key); kept && kept->wrapWidth == wrapWidth) continue;
+        jobs.push_back({std::move(key), font, text, wrapWidth});
+    }
+    if (jobs.empty()) return;
+    if (!ahead_) ahead_ = std::make_unique<Ahead>();
+    ahead_->add(std::move(jobs));
+}
+
+void CaptionLayouts::collectAhead(const std::string& key) {
+    if (!ahead_) return;
+    for (auto& [finishedKey, laidOut] : ahead_->collect(key))
+        keep(std::move(finishedKey), std::move(laidOut));
+}
 
 CaptionLayouts::MeasuringFont::MeasuringFont(const Font& font)
     : font(font), qfont(toQFont(font)), metrics(qfont), leading(QFontMetricsF(qfont).leading()) {}
@@ -65,6 +188,7 @@ void CaptionLayouts::keep(std::string key, std::unique_ptr<LaidOut> laidOut) {
 
 QSize CaptionLayouts::measure(const Font& font, const std::string& text, int wrapWidth) {
     std::string key = keyOf(font, text, wrapWidth > 0);
+    collectAhead(key);
     if (const LaidOut* kept = find(key); kept && kept->wrapWidth == wrapWidth) return kept->size;
     // A text's lines share one font, and looking it up costs more than laying out a line.
     if (!lastFont_ || lastFont_->font != font) lastFont_.emplace(font);
@@ -115,6 +239,7 @@ std::unique_ptr<CaptionLayouts::LaidOut> CaptionLayouts::layOut(const QFont& fon
 
 void CaptionLayouts::draw(QPainter& painter, const Font& font, const QRect& bounds, bool wrapped,
                           const std::string& text) const {
+    if (ahead_) ahead_->settle();
     const LaidOut* laidOut = isPlain(text) ? find(keyOf(font, text, wrapped)) : nullptr;
     if (laidOut && laidOut->showsIn(wrapped ? bounds.width() : 0))
         drawLines(painter, *laidOut, bounds);

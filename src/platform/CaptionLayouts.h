@@ -1,7 +1,8 @@
 #pragma once
 // Captions laid out once. A label is measured while the scene is built and drawn at the paint
 // that follows; shaping its text is most of the cost of both, so the layout made for measuring
-// is kept and drawn.
+// is kept and drawn. Captions announced before they are measured are laid out meanwhile on a
+// second thread.
 #include <QFont>
 #include <QFontMetrics>
 #include <QRect>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Controls.h"
 
@@ -21,6 +23,14 @@ namespace velmora {
 
 class CaptionLayouts {
   public:
+    CaptionLayouts();
+    ~CaptionLayouts();
+    CaptionLayouts(const CaptionLayouts&) = delete;
+    CaptionLayouts& operator=(const CaptionLayouts&) = delete;
+
+    // Texts about to be measured in font at wrapWidth: a second thread lays them out, the last
+    // first, while measure() takes them from the first on.
+    void expect(const Font& font, int wrapWidth, const std::vector<std::string>& texts);
     // The size QPainter::drawText needs for text in font, left and top aligned with mnemonics
     // shown, wrapped at wrapWidth (0: not wrapped).
     QSize measure(const Font& font, const std::string& text, int wrapWidth);
@@ -31,6 +41,7 @@ class CaptionLayouts {
               const std::string& text) const;
 
   private:
+    class Ahead;
     struct LaidOut {
         QTextLayout layout;
         int wrapWidth = 0;  // the width the lines are broken at (0: not wrapped)
@@ -52,7 +63,13 @@ class CaptionLayouts {
     static std::string keyOf(const Font& font, const std::string& text, bool wrapped);
     const LaidOut* find(const std::string& key) const;
     void keep(std::string key, std::unique_ptr<LaidOut> laidOut);
+    // Keeps what the second thread has laid out; waits for key if it is being laid out there,
+    // and takes it back if it is still to come.
+    void collectAhead(const std::string& key);
 
+    // Made at the first announcement. Declared first, so it ends after every layout it made: the
+    // faces of its fonts end with its thread.
+    std::unique_ptr<Ahead> ahead_;
     std::unordered_map<std::string, std::unique_ptr<LaidOut>> kept_;
     std::deque<std::string> keptOrder_;  // the oldest first, given up when there are too many
     std::optional<MeasuringFont> lastFont_;

@@ -449,6 +449,11 @@ Size QtMainWindow::measureText(const Font& font, const std::string& text, int wr
     return {size.width(), size.height()};
 }
 
+void QtMainWindow::expectTexts(const Font& font, int wrapWidth,
+                               const std::vector<std::string>& texts) const {
+    captions_.expect(font, wrapWidth, texts);
+}
+
 void QtMainWindow::activateWhenPlaced() {
     const auto activate = [this] {
         if (onFirstActivation_) onFirstActivation_();

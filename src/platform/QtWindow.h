@@ -63,6 +63,8 @@ class QtMainWindow : public MainWindow {
     Size clientSize() const override;
     Size screenSize() const override;
     Size measureText(const Font& font, const std::string& text, int wrapWidth) const override;
+    void expectTexts(const Font& font, int wrapWidth,
+                     const std::vector<std::string>& texts) const override;
     // Handles pending events, then paints what they and earlier changes left to repaint and
     // waits until the screen shows it: a sleep that follows keeps the screen as it is now.
     void processMessages() override;

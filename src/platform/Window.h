@@ -125,6 +125,10 @@ class MainWindow {
     // The font that labels and fields take when the scenario names no colour or font.
     Font defaultFont() const { return Font{"Arial", 8, false, colors::WindowText}; }
     virtual Size measureText(const Font& font, const std::string& text, int wrapWidth) const = 0;
+    // Texts about to be measured in font at wrapWidth, in that order: the window may prepare
+    // them meanwhile.
+    virtual void expectTexts(const Font& /*font*/, int /*wrapWidth*/,
+                             const std::vector<std::string>& /*texts*/) const {}
     virtual void processMessages() = 0;
     virtual void sleep(int milliseconds) = 0;
     virtual void close() = 0;

@@ -5,16 +5,47 @@
 // Every line of a text is a label of its own, kept in TextLines in creation order; TextIndex
 // says which labels belong to which text. Lists are list boxes in Lists, slot N - 1 for list N.
 // A bad colour raises ConversionError and stops the build there; what was built stays.
+#include <string>
+#include <vector>
+
 #include "scene/Stage.h"
+#include "scene/TextStyle.h"
 
 namespace velmora {
 
 // Lists 1 to 10, named "LIST" + (N - 1).
 void BuildLists(Game& game, const Stage& stage);
 
-// Texts 1 to stage.textCount; the label at position p of TextLines is named
-// stage.namePrefix + "TLine" + p. Appends to TextLines and grows TextIndex.
-void BuildTexts(Game& game, const Stage& stage);
+// Where a text's lines go and how they look.
+struct TextLayout {
+    int width = 0;
+    int top = 0;
+    int left = 0;
+    bool centred = false;
+    bool transparent = false;
+    std::string spokenName;  // the text's `say` record: names the whole text
+    TextStyle style;
+    Font font;  // its lines' font
+};
+
+// A text as its records give it. Reading them changes nothing, so a build reads every text
+// first and tells the window what it will measure (ExpectTexts) before it makes anything.
+struct TextRecords {
+    int number = 0;
+    TextLayout layout;
+    std::vector<std::string> captions;  // the lines that have a value, in order
+};
+
+// Texts 1 to stage.textCount that exist.
+std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage);
+
+// Tells the window every line that building texts will measure: measuring is most of the
+// work of a build, and the window lays them out meanwhile on a second thread.
+void ExpectTexts(const Game& game, const std::vector<TextRecords>& texts);
+
+// The texts read; the label at position p of TextLines is named stage.namePrefix + "TLine" + p.
+// Appends to TextLines and grows TextIndex.
+void BuildTexts(Game& game, const Stage& stage, const std::vector<TextRecords>& texts);
 
 // The outcome screen's texts 1 to 25 ("uraTLine" + p). TextLines and TextIndex start empty:
 // the main scene's entries describe controls that no longer exist.

@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "scenario/Keys.h"
 #include "scenario/Lookup.h"
@@ -99,16 +101,6 @@ void BuildList(Game& game, const Stage& stage, int number) {
 
 // --- texts ---
 
-struct TextLayout {
-    int width = 0;
-    int top = 0;
-    int left = 0;
-    bool centred = false;
-    bool transparent = false;
-    std::string spokenName;  // the text's `say` record: names the whole text
-    TextStyle style;
-};
-
 TextLayout ReadTextLayout(const Game& game, const std::string& path, const std::string& prefix) {
     const Size client = game.window.clientSize();
     TextLayout text;
@@ -123,6 +115,7 @@ TextLayout ReadTextLayout(const Game& game, const std::string& path, const std::
     text.style = ReadTextStyle(path, prefix, game.window.screenSize().height);
     text.transparent = SwitchIsOn(path, prefix, "transparent*yes# ");
     text.spokenName = ReadSpokenName(path, prefix);
+    text.font = StyledFace(game.window.defaultFont(), text.style);
     return text;
 }
 
@@ -152,7 +145,7 @@ void AddTextLine(Game& game, const Stage& stage, const TextLayout& text, TextEnt
     label.setTop(top);
     label.setLeft(text.left);
     ApplyBackgroundColor(label, text.style);
-    label.setFont(StyledFace(label.font(), text.style));
+    label.setFont(text.font);
     ApplyFontColor(label, text.style);
     label.setCaption(caption);
     label.setAutoSize(true);
@@ -167,22 +160,26 @@ void AddTextLine(Game& game, const Stage& stage, const TextLayout& text, TextEnt
         game.window.present(label, ReaderRole::StaticText, text.spokenName);
 }
 
-void BuildText(Game& game, const Stage& stage, int number) {
+std::optional<TextRecords> ReadText(const Game& game, const Stage& stage, int number) {
     const std::string& path = stage.textsFile;
     const std::string prefix = "*text" + std::to_string(number);
-    if (!ElementExists(path, prefix)) return;
-    auto& index = game.collections.TextIndex;
-    index.resize(number);
-    index[number - 1].LineCount = 0;
-    const TextLayout text = ReadTextLayout(game, path, prefix);
-
+    if (!ElementExists(path, prefix)) return std::nullopt;
+    TextRecords text{number, ReadTextLayout(game, path, prefix), {}};
     for (int k = 1; k <= LinesPerText; ++k) {
         // The line key is case-sensitive, unlike the existence test above: "*TEXT1*STRING1*"
         // makes text 1 exist without showing a line.
-        const std::string caption = UntrimmedValue(path, LineKey(prefix, k));
-        if (caption.empty()) continue;
-        AddTextLine(game, stage, text, index[number - 1], caption);
+        std::string caption = UntrimmedValue(path, LineKey(prefix, k));
+        if (!caption.empty()) text.captions.push_back(std::move(caption));
     }
+    return text;
+}
+
+void BuildText(Game& game, const Stage& stage, const TextRecords& text) {
+    auto& index = game.collections.TextIndex;
+    index.resize(text.number);
+    index[text.number - 1].LineCount = 0;
+    for (const std::string& caption : text.captions)
+        AddTextLine(game, stage, text.layout, index[text.number - 1], caption);
 }
 
 }  // namespace
@@ -191,20 +188,43 @@ void BuildLists(Game& game, const Stage& stage) {
     for (int number = 1; number <= ListCount; ++number) BuildList(game, stage, number);
 }
 
-void BuildTexts(Game& game, const Stage& stage) {
-    for (int number = 1; number <= stage.textCount; ++number) BuildText(game, stage, number);
+std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage) {
+    std::vector<TextRecords> texts;
+    for (int number = 1; number <= stage.textCount; ++number)
+        if (std::optional<TextRecords> text = ReadText(game, stage, number))
+            texts.push_back(std::move(*text));
+    return texts;
+}
+
+void ExpectTexts(const Game& game, const std::vector<TextRecords>& texts) {
+    // Each line is measured wrapped at its text's width when its label is made.
+    for (const TextRecords& text : texts)
+        game.window.expectTexts(text.layout.font, text.layout.width, text.captions);
+}
+
+void BuildTexts(Game& game, const Stage& stage, const std::vector<TextRecords>& texts) {
+    for (const TextRecords& text : texts) BuildText(game, stage, text);
+}
+
+void BuildTextsAndLists(Game& game, const std::vector<TextRecords>& texts) {
+    const Stage stage = MainStage(game);
+    BuildLists(game, stage);
+    BuildTexts(game, stage, texts);
 }
 
 void BuildTextsAndLists(Game& game) {
-    const Stage stage = MainStage(game);
-    BuildLists(game, stage);
-    BuildTexts(game, stage);
+    const std::vector<TextRecords> texts = ReadTexts(game, MainStage(game));
+    ExpectTexts(game, texts);
+    BuildTextsAndLists(game, texts);
 }
 
 void BuildOutcomeTexts(Game& game) {
     game.collections.TextLines.clear();
     game.collections.TextIndex.clear();
-    BuildTexts(game, OutcomeStage(game));
+    const Stage stage = OutcomeStage(game);
+    const std::vector<TextRecords> texts = ReadTexts(game, stage);
+    ExpectTexts(game, texts);
+    BuildTexts(game, stage, texts);
 }
 
 }  // namespace velmora

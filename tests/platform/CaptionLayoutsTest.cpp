@@ -2,7 +2,8 @@
 // and pixels that Qt's own text measuring and drawing give, whatever the caption, font, wrapping
 // and the box it is drawn in. A label sized to a wrapped caption shows the lines Qt finds at the
 // width the caption wraps in, even where Qt, wrapping anew in a box exactly as wide as the widest
-// line, would push a last word out of the box.
+// line, would push a last word out of the box. Captions announced ahead and laid out on the
+// second thread measure and draw as those laid out when they are measured.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/CaptionLayouts.h"
 #include "platform/QtSupport.h"
@@ -56,6 +58,18 @@ QImage drawn(const QRect& bounds, const Font& font, Draw draw) {
     return picture;
 }
 
+// The box a label sized to the caption, or narrowed or lowered as the row says, draws it in.
+QRect boxFor(const CaptionCase& row, const QSize& size) {
+    const int height = row.maxHeight > 0 ? std::min(row.maxHeight, size.height()) : size.height();
+    return QRect(7, 5, size.width() - row.narrowerBy, height);
+}
+
+QImage drawnBy(const CaptionLayouts& captions, const CaptionCase& row, const QRect& bounds) {
+    return drawn(bounds, row.font, [&](QPainter& painter) {
+        captions.draw(painter, row.font, bounds, row.wrapWidth > 0, row.text);
+    });
+}
+
 class Captions : public ::testing::TestWithParam<CaptionCase> {};
 
 TEST_P(Captions, MeasureAndDrawAsQtDoes) {
@@ -67,11 +81,8 @@ TEST_P(Captions, MeasureAndDrawAsQtDoes) {
     EXPECT_EQ(size, qtMeasure(row, row.wrapWidth));
     EXPECT_EQ(captions.measure(row.font, row.text, row.wrapWidth), size) << "measured again";
 
-    const int height = row.maxHeight > 0 ? std::min(row.maxHeight, size.height()) : size.height();
-    const QRect bounds(7, 5, size.width() - row.narrowerBy, height);
-    const QImage ours = drawn(bounds, row.font, [&](QPainter& painter) {
-        captions.draw(painter, row.font, bounds, wrapped, row.text);
-    });
+    const QRect bounds = boxFor(row, size);
+    const QImage ours = drawnBy(captions, row, bounds);
     const QImage qts = drawn(bounds, row.font, [&](QPainter& painter) {
         if (wrapped && row.narrowerBy == 0) {
             // Laid out at the wrap width, seen through the label.
@@ -94,9 +105,7 @@ const Font kSmall{"Arial", 8, false, 0};
 const Font kLargeBold{"Arial", 20, true, 0};
 const Font kSerif{"Times New Roman", 14, false, 0};
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKind, Captions,
-    ::testing::Values(
+const std::vector<CaptionCase> kCases = {
         CaptionCase{"a line as a teacher writes it", "Line 1 of text 1, as a teacher writes it",
                     kSmall, 0},
         CaptionCase{"large and bold", "Answer the riddle", kLargeBold, 0},
@@ -130,7 +139,52 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"several lines of blanks and words", "  two   blanks   apart  ", kSmall, 30},
         // Wrapped anew in a box as wide as the line, its last word would go to a second line.
         CaptionCase{"one line that breaks in a box as wide as it", "AV it teacher   ",
-                    Font{"Verdana", 15, false, 0}, 134}));
+                    Font{"Verdana", 15, false, 0}, 134}};
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, Captions, ::testing::ValuesIn(kCases));
+
+// Every row announced, then all measured and drawn: the second thread lays out from the last
+// row while the main thread measures from the first.
+TEST(CaptionsAhead, MeasureAndDrawAsThoseLaidOutWhenMeasured) {
+    CaptionLayouts ahead;
+    for (const CaptionCase& row : kCases) ahead.expect(row.font, row.wrapWidth, {row.text});
+    std::vector<QSize> sizes;
+    for (const CaptionCase& row : kCases)
+        sizes.push_back(ahead.measure(row.font, row.text, row.wrapWidth));
+
+    for (std::size_t i = 0; i < kCases.size(); ++i) {
+        const CaptionCase& row = kCases[i];
+        CaptionLayouts alone;
+        EXPECT_EQ(sizes[i], alone.measure(row.font, row.text, row.wrapWidth)) << row.what;
+        const QRect bounds = boxFor(row, sizes[i]);
+        EXPECT_TRUE(drawnBy(ahead, row, bounds) == drawnBy(alone, row, bounds)) << row.what;
+    }
+}
+
+// An announcement is a hint: a caption measured in another font or at another width than
+// announced measures as Qt measures it, and captions never measured cost no wait at the paint
+// or at the end.
+TEST(CaptionsAhead, MeasuredOtherwiseThanAnnounced) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i)
+        lines.push_back("Line " + std::to_string(i) + " of a text that wraps somewhere");
+    CaptionLayouts captions;
+    captions.expect(kSmall, 90, lines);
+    captions.expect(kSmall, 90, lines);  // announced twice
+
+    const CaptionCase otherWidth{"another width", lines[0], kSmall, 150};
+    const CaptionCase otherFont{"another font", lines[1], kSerif, 90};
+    const CaptionCase unwrapped{"not wrapped", lines[2], kSmall, 0};
+    const CaptionCase asAnnounced{"as announced", lines[399], kSmall, 90};
+    for (const CaptionCase& row : {otherWidth, otherFont, unwrapped, asAnnounced}) {
+        const QSize size = captions.measure(row.font, row.text, row.wrapWidth);
+        EXPECT_EQ(size, qtMeasure(row, row.wrapWidth)) << row.what;
+        CaptionLayouts alone;
+        alone.measure(row.font, row.text, row.wrapWidth);
+        const QRect bounds = boxFor(row, size);
+        EXPECT_TRUE(drawnBy(captions, row, bounds) == drawnBy(alone, row, bounds)) << row.what;
+    }
+}
 
 }  // namespace
 }  // namespace velmora
