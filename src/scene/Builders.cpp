@@ -4,11 +4,12 @@ namespace velmora {
 
 void BuildMainScene(Game& game) {
     const MainWindow::ChangeBatch batch(game.window);
-    // Told the texts' lines first, the window measures them while the pictures are made.
-    const std::vector<TextRecords> texts = ReadTexts(game, MainStage(game));
-    ExpectTexts(game, texts);
+    // Told the lists' and texts' lines first, the window measures them while the pictures
+    // are made.
+    const ListsAndTexts listsAndTexts = ReadListsAndTexts(game, MainStage(game));
+    ExpectListsAndTexts(game, listsAndTexts);
     BuildBackPictures(game);
-    BuildTextsAndLists(game, texts);
+    BuildTextsAndLists(game, listsAndTexts);
     BuildTextWindows(game);
     BuildButtons(game);
 }

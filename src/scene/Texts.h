@@ -13,8 +13,21 @@
 
 namespace velmora {
 
-// Lists 1 to 10, named "LIST" + (N - 1).
-void BuildLists(Game& game, const Stage& stage);
+// Where a list box goes and how its items look.
+struct ListLayout {
+    Rect bounds;
+    bool centredAcross = false;
+    bool centredDown = false;
+    TextStyle style;
+    Font font;  // its items' font
+};
+
+// A list as its records give it.
+struct ListRecords {
+    int number = 0;
+    ListLayout layout;
+    std::vector<std::string> items;  // the items that have a value, in order
+};
 
 // Where a text's lines go and how they look.
 struct TextLayout {
@@ -28,24 +41,38 @@ struct TextLayout {
     Font font;  // its lines' font
 };
 
-// A text as its records give it. Reading them changes nothing, so a build reads every text
-// first and tells the window what it will measure (ExpectTexts) before it makes anything.
+// A text as its records give it.
 struct TextRecords {
     int number = 0;
     TextLayout layout;
     std::vector<std::string> captions;  // the lines that have a value, in order
 };
 
-// Texts 1 to stage.textCount that exist.
-std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage);
+// Reading the records changes nothing, so a build reads every list and text first and tells
+// the window what it will measure (Expect...) before it makes anything: measuring is most of
+// the work of a build, and the window lays the lines out meanwhile on a second thread.
 
-// Tells the window every line that building texts will measure: measuring is most of the
-// work of a build, and the window lays them out meanwhile on a second thread.
+// Lists 1 to 10 and texts 1 to stage.textCount that exist.
+std::vector<ListRecords> ReadLists(const Game& game, const Stage& stage);
+std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage);
+void ExpectLists(const Game& game, const std::vector<ListRecords>& lists);
 void ExpectTexts(const Game& game, const std::vector<TextRecords>& texts);
+
+// The lists read, named "LIST" + (N - 1).
+void BuildLists(Game& game, const Stage& stage, const std::vector<ListRecords>& lists);
 
 // The texts read; the label at position p of TextLines is named stage.namePrefix + "TLine" + p.
 // Appends to TextLines and grows TextIndex.
 void BuildTexts(Game& game, const Stage& stage, const std::vector<TextRecords>& texts);
+
+// The main scene's lists and texts.
+struct ListsAndTexts {
+    std::vector<ListRecords> lists;
+    std::vector<TextRecords> texts;
+};
+ListsAndTexts ReadListsAndTexts(const Game& game, const Stage& stage);
+// In the order a build measures them: the lists' items, then the texts' lines.
+void ExpectListsAndTexts(const Game& game, const ListsAndTexts& read);
 
 // The outcome screen's texts 1 to 25 ("uraTLine" + p). TextLines and TextIndex start empty:
 // the main scene's entries describe controls that no longer exist.

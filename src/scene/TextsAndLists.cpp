@@ -25,13 +25,6 @@ bool ElementExists(const std::string& path, const std::string& prefix) {
 
 // --- lists ---
 
-struct ListLayout {
-    Rect bounds;
-    bool centredAcross = false;
-    bool centredDown = false;
-    TextStyle style;
-};
-
 ListLayout ReadListLayout(const Game& game, const std::string& path, const std::string& prefix) {
     const Size client = game.window.clientSize();
     ListLayout list;
@@ -46,6 +39,7 @@ ListLayout ReadListLayout(const Game& game, const std::string& path, const std::
     list.centredDown = top.centred;
     list.centredAcross = left.centred;
     list.style = ReadTextStyle(path, prefix, game.window.screenSize().height);
+    list.font = StyledFace(game.window.defaultFont(), list.style);
     return list;
 }
 
@@ -62,7 +56,7 @@ ListControl& CreateListBox(Game& game, const Stage& stage, int number, const Lis
     list.setBorder(false);
     list.setBounds(box);
     ApplyBackgroundColor(list, layout.style);
-    list.setFont(StyledFace(list.font(), layout.style));
+    list.setFont(layout.font);
     ApplyFontColor(list, layout.style);
     if (layout.style.hidden) list.setVisible(false);
     // The measuring label keeps the box's font for every item that follows.
@@ -79,24 +73,26 @@ void AddListItem(Game& game, ListControl& list, const std::string& item) {
     if (list.scrollWidth() < itemWidth) list.setScrollWidth(itemWidth);
 }
 
-void BuildList(Game& game, const Stage& stage, int number) {
+std::optional<ListRecords> ReadList(const Game& game, const Stage& stage, int number) {
     const std::string& path = stage.textsFile;
     const std::string prefix = "*list" + std::to_string(number);
-    if (!ElementExists(path, prefix)) return;
-    const ListLayout layout = ReadListLayout(game, path, prefix);
+    if (!ElementExists(path, prefix)) return std::nullopt;
+    ListRecords list{number, ReadListLayout(game, path, prefix), {}};
+    for (int k = 1; k <= LinesPerText; ++k) {
+        std::string item = UntrimmedValue(path, LineKey(prefix, k));
+        if (!item.empty()) list.items.push_back(std::move(item));
+    }
+    return list;
+}
 
+void BuildList(Game& game, const Stage& stage, const ListRecords& records) {
     // The box is made for the first item that has a value, so a list whose item 1 is empty
     // still shows its later items rather than losing them.
-    ListControl* list = nullptr;
-    for (int k = 1; k <= LinesPerText; ++k) {
-        const std::string item = UntrimmedValue(path, LineKey(prefix, k));
-        if (item.empty()) continue;
-        if (!list) {
-            list = &CreateListBox(game, stage, number, layout);
-            PresentElement(game.window, *list, ReaderRole::List, path, prefix);
-        }
-        AddListItem(game, *list, item);
-    }
+    if (records.items.empty()) return;
+    ListControl& list = CreateListBox(game, stage, records.number, records.layout);
+    PresentElement(game.window, list, ReaderRole::List, stage.textsFile,
+                   "*list" + std::to_string(records.number));
+    for (const std::string& item : records.items) AddListItem(game, list, item);
 }
 
 // --- texts ---
@@ -184,8 +180,12 @@ void BuildText(Game& game, const Stage& stage, const TextRecords& text) {
 
 }  // namespace
 
-void BuildLists(Game& game, const Stage& stage) {
-    for (int number = 1; number <= ListCount; ++number) BuildList(game, stage, number);
+std::vector<ListRecords> ReadLists(const Game& game, const Stage& stage) {
+    std::vector<ListRecords> lists;
+    for (int number = 1; number <= ListCount; ++number)
+        if (std::optional<ListRecords> list = ReadList(game, stage, number))
+            lists.push_back(std::move(*list));
+    return lists;
 }
 
 std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage) {
@@ -196,26 +196,46 @@ std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage) {
     return texts;
 }
 
+void ExpectLists(const Game& game, const std::vector<ListRecords>& lists) {
+    // Each item is measured on one line for the scroll extent when it is added.
+    for (const ListRecords& list : lists)
+        game.window.expectTexts(list.layout.font, 0, list.items);
+}
+
 void ExpectTexts(const Game& game, const std::vector<TextRecords>& texts) {
     // Each line is measured wrapped at its text's width when its label is made.
     for (const TextRecords& text : texts)
         game.window.expectTexts(text.layout.font, text.layout.width, text.captions);
 }
 
+void BuildLists(Game& game, const Stage& stage, const std::vector<ListRecords>& lists) {
+    for (const ListRecords& list : lists) BuildList(game, stage, list);
+}
+
 void BuildTexts(Game& game, const Stage& stage, const std::vector<TextRecords>& texts) {
     for (const TextRecords& text : texts) BuildText(game, stage, text);
 }
 
-void BuildTextsAndLists(Game& game, const std::vector<TextRecords>& texts) {
+ListsAndTexts ReadListsAndTexts(const Game& game, const Stage& stage) {
+    return {ReadLists(game, stage), ReadTexts(game, stage)};
+}
+
+void ExpectListsAndTexts(const Game& game, const ListsAndTexts& read) {
+    // In the order they are measured: the lists are built first.
+    ExpectLists(game, read.lists);
+    ExpectTexts(game, read.texts);
+}
+
+void BuildTextsAndLists(Game& game, const ListsAndTexts& read) {
     const Stage stage = MainStage(game);
-    BuildLists(game, stage);
-    BuildTexts(game, stage, texts);
+    BuildLists(game, stage, read.lists);
+    BuildTexts(game, stage, read.texts);
 }
 
 void BuildTextsAndLists(Game& game) {
-    const std::vector<TextRecords> texts = ReadTexts(game, MainStage(game));
-    ExpectTexts(game, texts);
-    BuildTextsAndLists(game, texts);
+    const ListsAndTexts read = ReadListsAndTexts(game, MainStage(game));
+    ExpectListsAndTexts(game, read);
+    BuildTextsAndLists(game, read);
 }
 
 void BuildOutcomeTexts(Game& game) {
