@@ -52,9 +52,6 @@ class CaptionLayouts::Ahead {
         {
             const std::lock_guard lock(mutex_);
             stopping_ = true;
-            waiting_.clear();
-            // Destroyed here, while the thread and its faces still live.
-            finished_.clear();
         }
         changed_.notify_all();
         thread_->wait();
@@ -99,7 +96,11 @@ class CaptionLayouts::Ahead {
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
-                if (stopping_) return;
+                if (stopping_) {
+                    // The layouts never handed over end on this thread, while its fonts live.
+                    finished_.clear();
+                    return;
+                }
                 // From the last: the main thread takes from the first.
                 job = std::move(waiting_.back());
                 waiting_.pop_back();

@@ -164,10 +164,15 @@ TEST(CaptionsAhead, MeasureAndDrawAsThoseLaidOutWhenMeasured) {
 // An announcement is a hint: a caption measured in another font or at another width than
 // announced measures as Qt measures it, and captions never measured cost no wait at the paint
 // or at the end.
-TEST(CaptionsAhead, MeasuredOtherwiseThanAnnounced) {
+std::vector<std::string> manyLines() {
     std::vector<std::string> lines;
     for (int i = 0; i < 400; ++i)
         lines.push_back("Line " + std::to_string(i) + " of a text that wraps somewhere");
+    return lines;
+}
+
+TEST(CaptionsAhead, MeasuredOtherwiseThanAnnounced) {
+    const std::vector<std::string> lines = manyLines();
     CaptionLayouts captions;
     captions.expect(kSmall, 90, lines);
     captions.expect(kSmall, 90, lines);  // announced twice
@@ -183,6 +188,16 @@ TEST(CaptionsAhead, MeasuredOtherwiseThanAnnounced) {
         alone.measure(row.font, row.text, row.wrapWidth);
         const QRect bounds = boxFor(row, size);
         EXPECT_TRUE(drawnBy(captions, row, bounds) == drawnBy(alone, row, bounds)) << row.what;
+    }
+}
+
+// Ended while the second thread is laying out: what it made ends with it, in its own fonts.
+TEST(CaptionsAhead, EndWhileLayingOut) {
+    const std::vector<std::string> lines = manyLines();
+    for (int round = 0; round < 20; ++round) {
+        CaptionLayouts captions;
+        captions.expect(kSerif, 80 + round, lines);
+        if (round % 2 == 1) captions.measure(kSerif, lines[0], 80 + round);
     }
 }
 
