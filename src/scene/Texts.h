@@ -2,8 +2,9 @@
 // Texts and lists of a scene, read from the stage's texts file ("allbacktexts.txt" on the main
 // scene, "victorytexts.txt" or "losttexts.txt" on an outcome screen).
 //
-// Every line of a text is a label of its own, kept in TextLines in creation order; TextIndex
-// says which labels belong to which text. Lists are list boxes in Lists, slot N - 1 for list N.
+// Every line of a text is a label of its own, kept in TextLines in creation order and named
+// stage.namePrefix + "TLine" + its position there; TextIndex says which labels belong to which
+// text. Lists are list boxes in Lists, slot N - 1 for list N, named "LIST" + (N - 1).
 // A bad colour raises ConversionError and stops the build there; what was built stays.
 #include <string>
 #include <vector>
@@ -48,27 +49,13 @@ struct TextRecords {
     std::vector<std::string> captions;  // the lines that have a value, in order
 };
 
-// Reading the records changes nothing, so a build reads every list and text first and tells
-// the window what it will measure (Expect...) before it makes anything: measuring is most of
-// the work of a build, and the window lays the lines out meanwhile on a second thread.
-
-// Lists 1 to 10 and texts 1 to stage.textCount that exist.
-std::vector<ListRecords> ReadLists(const Game& game, const Stage& stage);
-std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage);
-void ExpectLists(const Game& game, const std::vector<ListRecords>& lists);
-void ExpectTexts(const Game& game, const std::vector<TextRecords>& texts);
-
-// The lists read, named "LIST" + (N - 1).
-void BuildLists(Game& game, const Stage& stage, const std::vector<ListRecords>& lists);
-
-// The texts read; the label at position p of TextLines is named stage.namePrefix + "TLine" + p.
-// Appends to TextLines and grows TextIndex.
-void BuildTexts(Game& game, const Stage& stage, const std::vector<TextRecords>& texts);
-
-// The main scene's lists and texts.
+// The main scene's lists and texts as their records give them. Reading records changes
+// nothing, so a build reads them all first and tells the window what it will measure before it
+// makes anything: measuring is most of the work of a build, and the window lays the lines out
+// meanwhile on a second thread.
 struct ListsAndTexts {
-    std::vector<ListRecords> lists;
-    std::vector<TextRecords> texts;
+    std::vector<ListRecords> lists;  // lists 1 to 10 that exist
+    std::vector<TextRecords> texts;  // texts 1 to stage.textCount that exist
 };
 ListsAndTexts ReadListsAndTexts(const Game& game, const Stage& stage);
 // In the order a build measures them: the lists' items, then the texts' lines.

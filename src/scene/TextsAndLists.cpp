@@ -178,8 +178,6 @@ void BuildText(Game& game, const Stage& stage, const TextRecords& text) {
         AddTextLine(game, stage, text.layout, index[text.number - 1], caption);
 }
 
-}  // namespace
-
 std::vector<ListRecords> ReadLists(const Game& game, const Stage& stage) {
     std::vector<ListRecords> lists;
     for (int number = 1; number <= ListCount; ++number)
@@ -215,6 +213,8 @@ void BuildLists(Game& game, const Stage& stage, const std::vector<ListRecords>& 
 void BuildTexts(Game& game, const Stage& stage, const std::vector<TextRecords>& texts) {
     for (const TextRecords& text : texts) BuildText(game, stage, text);
 }
+
+}  // namespace
 
 ListsAndTexts ReadListsAndTexts(const Game& game, const Stage& stage) {
     return {ReadLists(game, stage), ReadTexts(game, stage)};
