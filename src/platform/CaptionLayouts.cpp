@@ -133,7 +133,8 @@ CaptionLayouts::~CaptionLayouts() {
     kept_.clear();
 }
 
-void CaptionLayouts::expect(const Font& font, int wrapWidth, const std::vector<std::string>& texts) {
+void CaptionLayouts::expect(const Font& font, int wrapWidth,
+                            const std::vector<std::string>& texts) {
     std::vector<Ahead::Job> jobs;
     for (const std::string& text : texts) {
         if (!isPlain(text)) continue;

@@ -23,6 +23,18 @@ bool ElementExists(const std::string& path, const std::string& prefix) {
     return CountLinesNoCase(path, LineKey(prefix, 1)) > 0;
 }
 
+// The lines 1 to 25 of a list or text that have a value, in order. The line key is
+// case-sensitive, unlike the existence test above: "*TEXT1*STRING1*" makes text 1 exist
+// without showing a line.
+std::vector<std::string> ReadLineValues(const std::string& path, const std::string& prefix) {
+    std::vector<std::string> values;
+    for (int k = 1; k <= LinesPerText; ++k) {
+        std::string value = UntrimmedValue(path, LineKey(prefix, k));
+        if (!value.empty()) values.push_back(std::move(value));
+    }
+    return values;
+}
+
 // --- lists ---
 
 ListLayout ReadListLayout(const Game& game, const std::string& path, const std::string& prefix) {
@@ -77,12 +89,7 @@ std::optional<ListRecords> ReadList(const Game& game, const Stage& stage, int nu
     const std::string& path = stage.textsFile;
     const std::string prefix = "*list" + std::to_string(number);
     if (!ElementExists(path, prefix)) return std::nullopt;
-    ListRecords list{number, ReadListLayout(game, path, prefix), {}};
-    for (int k = 1; k <= LinesPerText; ++k) {
-        std::string item = UntrimmedValue(path, LineKey(prefix, k));
-        if (!item.empty()) list.items.push_back(std::move(item));
-    }
-    return list;
+    return ListRecords{number, ReadListLayout(game, path, prefix), ReadLineValues(path, prefix)};
 }
 
 void BuildList(Game& game, const Stage& stage, const ListRecords& records) {
@@ -160,14 +167,7 @@ std::optional<TextRecords> ReadText(const Game& game, const Stage& stage, int nu
     const std::string& path = stage.textsFile;
     const std::string prefix = "*text" + std::to_string(number);
     if (!ElementExists(path, prefix)) return std::nullopt;
-    TextRecords text{number, ReadTextLayout(game, path, prefix), {}};
-    for (int k = 1; k <= LinesPerText; ++k) {
-        // The line key is case-sensitive, unlike the existence test above: "*TEXT1*STRING1*"
-        // makes text 1 exist without showing a line.
-        std::string caption = UntrimmedValue(path, LineKey(prefix, k));
-        if (!caption.empty()) text.captions.push_back(std::move(caption));
-    }
-    return text;
+    return TextRecords{number, ReadTextLayout(game, path, prefix), ReadLineValues(path, prefix)};
 }
 
 void BuildText(Game& game, const Stage& stage, const TextRecords& text) {
@@ -196,8 +196,7 @@ std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage) {
 
 void ExpectLists(const Game& game, const std::vector<ListRecords>& lists) {
     // Each item is measured on one line for the scroll extent when it is added.
-    for (const ListRecords& list : lists)
-        game.window.expectTexts(list.layout.font, 0, list.items);
+    for (const ListRecords& list : lists) game.window.expectTexts(list.layout.font, 0, list.items);
 }
 
 void ExpectTexts(const Game& game, const std::vector<TextRecords>& texts) {
