@@ -23,13 +23,6 @@ struct ListLayout {
     Font font;  // its items' font
 };
 
-// A list as its records give it.
-struct ListRecords {
-    int number = 0;
-    ListLayout layout;
-    std::vector<std::string> items;  // the items that have a value, in order
-};
-
 // Where a text's lines go and how they look.
 struct TextLayout {
     int width = 0;
@@ -42,12 +35,16 @@ struct TextLayout {
     Font font;  // its lines' font
 };
 
-// A text as its records give it.
-struct TextRecords {
+// A list or text as its records give it: where it goes and how it looks, and its lines that
+// have a value, in order.
+template <class Layout>
+struct ElementRecords {
     int number = 0;
-    TextLayout layout;
-    std::vector<std::string> captions;  // the lines that have a value, in order
+    Layout layout;
+    std::vector<std::string> lines;
 };
+using ListRecords = ElementRecords<ListLayout>;
+using TextRecords = ElementRecords<TextLayout>;
 
 // The main scene's lists and texts as their records give them. Reading records changes
 // nothing, so a build reads them all first and tells the window what it will measure before it

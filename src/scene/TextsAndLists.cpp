@@ -1,4 +1,3 @@
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,21 +84,14 @@ void AddListItem(Game& game, ListControl& list, const std::string& item) {
     if (list.scrollWidth() < itemWidth) list.setScrollWidth(itemWidth);
 }
 
-std::optional<ListRecords> ReadList(const Game& game, const Stage& stage, int number) {
-    const std::string& path = stage.textsFile;
-    const std::string prefix = "*list" + std::to_string(number);
-    if (!ElementExists(path, prefix)) return std::nullopt;
-    return ListRecords{number, ReadListLayout(game, path, prefix), ReadLineValues(path, prefix)};
-}
-
 void BuildList(Game& game, const Stage& stage, const ListRecords& records) {
     // The box is made for the first item that has a value, so a list whose item 1 is empty
     // still shows its later items rather than losing them.
-    if (records.items.empty()) return;
+    if (records.lines.empty()) return;
     ListControl& list = CreateListBox(game, stage, records.number, records.layout);
     PresentElement(game.window, list, ReaderRole::List, stage.textsFile,
                    "*list" + std::to_string(records.number));
-    for (const std::string& item : records.items) AddListItem(game, list, item);
+    for (const std::string& item : records.lines) AddListItem(game, list, item);
 }
 
 // --- texts ---
@@ -163,46 +155,46 @@ void AddTextLine(Game& game, const Stage& stage, const TextLayout& text, TextEnt
         game.window.present(label, ReaderRole::StaticText, text.spokenName);
 }
 
-std::optional<TextRecords> ReadText(const Game& game, const Stage& stage, int number) {
-    const std::string& path = stage.textsFile;
-    const std::string prefix = "*text" + std::to_string(number);
-    if (!ElementExists(path, prefix)) return std::nullopt;
-    return TextRecords{number, ReadTextLayout(game, path, prefix), ReadLineValues(path, prefix)};
-}
-
 void BuildText(Game& game, const Stage& stage, const TextRecords& text) {
     auto& index = game.collections.TextIndex;
     index.resize(text.number);
     index[text.number - 1].LineCount = 0;
-    for (const std::string& caption : text.captions)
+    for (const std::string& caption : text.lines)
         AddTextLine(game, stage, text.layout, index[text.number - 1], caption);
 }
 
+// Elements 1 to count of a kind ("list" or "text") that exist, in order.
+template <class Layout, class ReadLayout>
+std::vector<ElementRecords<Layout>> ReadElements(const Game& game, const Stage& stage,
+                                                 const std::string& kind, int count,
+                                                 ReadLayout readLayout) {
+    const std::string& path = stage.textsFile;
+    std::vector<ElementRecords<Layout>> elements;
+    for (int number = 1; number <= count; ++number) {
+        const std::string prefix = "*" + kind + std::to_string(number);
+        if (!ElementExists(path, prefix)) continue;
+        elements.push_back({number, readLayout(game, path, prefix), ReadLineValues(path, prefix)});
+    }
+    return elements;
+}
+
 std::vector<ListRecords> ReadLists(const Game& game, const Stage& stage) {
-    std::vector<ListRecords> lists;
-    for (int number = 1; number <= ListCount; ++number)
-        if (std::optional<ListRecords> list = ReadList(game, stage, number))
-            lists.push_back(std::move(*list));
-    return lists;
+    return ReadElements<ListLayout>(game, stage, "list", ListCount, ReadListLayout);
 }
 
 std::vector<TextRecords> ReadTexts(const Game& game, const Stage& stage) {
-    std::vector<TextRecords> texts;
-    for (int number = 1; number <= stage.textCount; ++number)
-        if (std::optional<TextRecords> text = ReadText(game, stage, number))
-            texts.push_back(std::move(*text));
-    return texts;
+    return ReadElements<TextLayout>(game, stage, "text", stage.textCount, ReadTextLayout);
 }
 
 void ExpectLists(const Game& game, const std::vector<ListRecords>& lists) {
     // Each item is measured on one line for the scroll extent when it is added.
-    for (const ListRecords& list : lists) game.window.expectTexts(list.layout.font, 0, list.items);
+    for (const ListRecords& list : lists) game.window.expectTexts(list.layout.font, 0, list.lines);
 }
 
 void ExpectTexts(const Game& game, const std::vector<TextRecords>& texts) {
     // Each line is measured wrapped at its text's width when its label is made.
     for (const TextRecords& text : texts)
-        game.window.expectTexts(text.layout.font, text.layout.width, text.captions);
+        game.window.expectTexts(text.layout.font, text.layout.width, text.lines);
 }
 
 void BuildLists(Game& game, const Stage& stage, const std::vector<ListRecords>& lists) {
