@@ -1,15 +1,36 @@
 #include "scene/Builders.h"
 
+#include <optional>
+
+#include "platform/Errors.h"
+
 namespace velmora {
+
+namespace {
+
+// The lists and texts, read and announced before the pictures are made, so the window measures
+// their lines meanwhile. None when the texts file cannot be read: that is reported where the
+// texts are built, after the pictures, as it always was.
+std::optional<ListsAndTexts> ReadAndExpectListsAndTexts(Game& game) {
+    try {
+        ListsAndTexts read = ReadListsAndTexts(game, MainStage(game));
+        ExpectListsAndTexts(game, read);
+        return read;
+    } catch (const InOutError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void BuildMainScene(Game& game) {
     const MainWindow::ChangeBatch batch(game.window);
-    // Told the lists' and texts' lines first, the window measures them while the pictures
-    // are made.
-    const ListsAndTexts listsAndTexts = ReadListsAndTexts(game, MainStage(game));
-    ExpectListsAndTexts(game, listsAndTexts);
+    const std::optional<ListsAndTexts> listsAndTexts = ReadAndExpectListsAndTexts(game);
     BuildBackPictures(game);
-    BuildTextsAndLists(game, listsAndTexts);
+    if (listsAndTexts)
+        BuildTextsAndLists(game, *listsAndTexts);
+    else
+        BuildTextsAndLists(game);
     BuildTextWindows(game);
     BuildButtons(game);
 }

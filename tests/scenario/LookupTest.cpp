@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -229,22 +226,9 @@ TEST_F(LookupTest, EveryLookupSeesTheFileAsItIsNow) {
     EXPECT_EQ(CountLinesNoCase(path, "*speed*"), 2);
 }
 
-// An existing regular file that this process cannot open for reading, or empty when there is
-// none: a file without permissions stops only unprivileged users, so a privileged run falls
-// back on a write-only kernel setting.
-std::string UnreadableFile(const TempDir& dir) {
-    const std::string locked = dir.file("locked.txt");
-    dir.write("locked.txt", "*a*1#\n");
-    chmod(locked.c_str(), 0);
-    for (const std::string& candidate : {locked, std::string("/proc/sys/vm/compact_memory")}) {
-        if (fileExists(candidate) && !std::ifstream(candidate)) return candidate;
-    }
-    return {};
-}
-
 TEST_F(LookupTest, UnreadableExistingFileRaisesInOutError) {
-    const std::string unreadable = UnreadableFile(dir);
-    if (unreadable.empty()) GTEST_SKIP() << "every file is readable for this user";
+    if (!dir.writeUnreadable("locked.txt")) GTEST_SKIP() << "every file is readable for this user";
+    const std::string unreadable = dir.file("locked.txt");
     EXPECT_THROW(FindLine(unreadable, "*a*"), InOutError);
     EXPECT_THROW(CountLinesNoCase(unreadable, "*a*"), InOutError);
     EXPECT_THROW(ReadRecordValue(unreadable, "*a*"), InOutError);

@@ -249,6 +249,20 @@ TEST_F(TextsTest, BadColourStopsTheBuildKeepingWhatWasMade) {
     EXPECT_EQ(fx.control("TW0"), nullptr) << "later builders do not run";
 }
 
+// The main scene reads its lists and texts before its pictures; a texts file it cannot read is
+// still reported where the texts are built, after the pictures.
+TEST_F(TextsTest, UnreadableTextsFileStopsTheMainSceneAfterItsPictures) {
+    if (!fx.dir.writeUnreadable("allbacktexts.txt"))
+        GTEST_SKIP() << "every file is readable for this user";
+    fx.dir.writeLines("allbackpictures.txt", {"*shape1*form*circle#"});
+    fx.dir.writeLines("alltextwindows.txt", {"*textwindow1*text*answer#"});
+    fx.run([&] { BuildMainScene(fx.game); });
+    ASSERT_EQ(fx.errors.size(), 1u);
+    EXPECT_NE(fx.errors[0].find("allbacktexts.txt"), std::string::npos) << fx.errors[0];
+    EXPECT_EQ(fx.game.collections.Shapes.size(), 1u) << "the pictures and shapes stand";
+    EXPECT_EQ(fx.control("TW0"), nullptr) << "later builders do not run";
+}
+
 TEST_F(TextsTest, OutcomeTextsStartAfreshWithTheirOwnNamesAndTwentyFiveTexts) {
     fx.game.shell.OutcomeIsVictory = true;
     fx.game.OutcomeTextsFile = fx.dir.file("victorytexts.txt");

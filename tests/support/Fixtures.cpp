@@ -52,4 +52,16 @@ void TempDir::makeDir(const std::string& name) const {
     fs::create_directories(fs::path(path_) / name);
 }
 
+bool TempDir::writeUnreadable(const std::string& name) const {
+    const fs::path target = fs::path(path_) / name;
+    const auto unreadable = [&] { return fs::is_regular_file(target) && !std::ifstream(target); };
+    write(name, "*a*1#\n");
+    fs::permissions(target, fs::perms::none);
+    if (unreadable()) return true;
+    fs::remove(target);
+    std::error_code failed;
+    fs::create_symlink("/proc/sys/vm/compact_memory", target, failed);
+    return !failed && unreadable();
+}
+
 }  // namespace velmora::testing

@@ -28,6 +28,10 @@ class TempDir {
     // A picture of one colour (0x00BBGGRR); the format follows the extension of name.
     void writePicture(const std::string& name, int width, int height, Color color) const;
     void makeDir(const std::string& name) const;
+    // Makes name a file that exists and that this process cannot read: a file without
+    // permissions, or, for a privileged process that reads any file, a link to a write-only
+    // kernel setting. False when neither works.
+    bool writeUnreadable(const std::string& name) const;
 
   private:
     std::string path_;
