@@ -1,14 +1,18 @@
 #include "platform/Picture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/Errors.h"
 #include "platform/FfmpegImage.h"
@@ -150,51 +154,128 @@ bool targaDeclaresAlpha(const std::string& bytes) {
     return bytes.size() > kDescriptor && (static_cast<unsigned char>(bytes[kDescriptor]) & 0x0F);
 }
 
-// The commonest bitmap by far, 24 bits a pixel without compression, read here a row at a time:
-// Qt's reader takes several times as long over the big backgrounds games are made of. Nothing
-// is returned for any other kind of bitmap, or one this reader doubts; Qt reads those.
-std::optional<QImage> readPlainBitmap(const std::string& bytes) {
-    constexpr std::int64_t kHeadersEnd = 14 + 40;
-    if (static_cast<std::int64_t>(bytes.size()) < kHeadersEnd || bytes.compare(0, 2, "BM") != 0)
+// Where the pixels of a plain bitmap lie: 24 bits a pixel without compression, the commonest
+// bitmap by far.
+struct PlainBitmapLayout {
+    int width = 0;
+    int rows = 0;
+    bool bottomUp = true;     // the first row in the file is the picture's bottom row
+    std::int64_t stride = 0;  // bytes from one row to the next
+    std::int64_t pixelsStart = 0;
+    std::int32_t dotsPerMeterX = 0;
+    std::int32_t dotsPerMeterY = 0;
+};
+
+constexpr std::int64_t kPlainBitmapHeaders = 14 + 40;
+
+// The layout of a plain bitmap from its headers (the first kPlainBitmapHeaders bytes) and the
+// file's size; nothing for any other kind of bitmap, or one whose rows the file cannot hold.
+std::optional<PlainBitmapLayout> plainBitmapLayout(const std::string& headers,
+                                                   std::int64_t fileSize) {
+    if (static_cast<std::int64_t>(headers.size()) < kPlainBitmapHeaders ||
+        headers.compare(0, 2, "BM") != 0)
         return std::nullopt;
-    const std::int64_t pixelsStart = littleEndian(bytes, 10, 4);
-    const std::int64_t width = static_cast<std::int32_t>(littleEndian(bytes, 18, 4));
-    const std::int64_t height = static_cast<std::int32_t>(littleEndian(bytes, 22, 4));
-    const bool plain = littleEndian(bytes, 14, 4) == 40 && littleEndian(bytes, 26, 2) == 1 &&
-                       littleEndian(bytes, 28, 2) == 24 && littleEndian(bytes, 30, 4) == 0;
+    const std::int64_t pixelsStart = littleEndian(headers, 10, 4);
+    const std::int64_t width = static_cast<std::int32_t>(littleEndian(headers, 18, 4));
+    const std::int64_t height = static_cast<std::int32_t>(littleEndian(headers, 22, 4));
+    const bool plain = littleEndian(headers, 14, 4) == 40 && littleEndian(headers, 26, 2) == 1 &&
+                       littleEndian(headers, 28, 2) == 24 && littleEndian(headers, 30, 4) == 0;
     const std::int64_t rows = height < 0 ? -height : height;
     constexpr std::int64_t kLargestSide = 32767;
-    if (!plain || pixelsStart < kHeadersEnd || width <= 0 || width > kLargestSide || rows == 0 ||
-        rows > kLargestSide || width * rows * 4 > QImageReader::allocationLimit() * 1048576LL)
+    if (!plain || pixelsStart < kPlainBitmapHeaders || width <= 0 || width > kLargestSide ||
+        rows == 0 || rows > kLargestSide ||
+        width * rows * 4 > QImageReader::allocationLimit() * 1048576LL)
         return std::nullopt;
     // Rows are padded to four bytes; some writers leave out the last row's padding.
     const std::int64_t stride = (width * 3 + 3) / 4 * 4;
-    if (static_cast<std::int64_t>(bytes.size()) < pixelsStart + (rows - 1) * stride + width * 3)
-        return std::nullopt;
+    if (fileSize < pixelsStart + (rows - 1) * stride + width * 3) return std::nullopt;
+    return PlainBitmapLayout{static_cast<int>(width),
+                             static_cast<int>(rows),
+                             height > 0,
+                             stride,
+                             pixelsStart,
+                             static_cast<std::int32_t>(littleEndian(headers, 38, 4)),
+                             static_cast<std::int32_t>(littleEndian(headers, 42, 4))};
+}
 
-    QImage image(static_cast<int>(width), static_cast<int>(rows), QImage::Format_RGB32);
-    if (image.isNull()) return std::nullopt;
-    const auto* pixels = reinterpret_cast<const unsigned char*>(bytes.data()) + pixelsStart;
-    for (std::int64_t y = 0; y < rows; ++y) {
-        // From the bottom row up, unless the height is negative.
-        const unsigned char* in = pixels + (height > 0 ? rows - 1 - y : y) * stride;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-        // Blue, green, red and the next byte read as one little-endian word are the pixel
-        // with the next byte where the alpha goes. The last pixel of a row is read byte by byte:
-        // the last row may end the file.
-        for (std::int64_t x = 0; x + 1 < width; ++x, in += 3)
-            out[x] = qFromLittleEndian<quint32>(in) | 0xff000000u;
-        out[width - 1] = qRgb(in[2], in[1], in[0]);
+// One row of blue, green, red bytes as opaque pixels.
+void convertPlainBitmapRow(const unsigned char* in, QRgb* out, int width) {
+    // Blue, green, red and the next byte read as one little-endian word are the pixel with the
+    // next byte where the alpha goes. The last pixel is read byte by byte: the last row may end
+    // the file.
+    for (int x = 0; x + 1 < width; ++x, in += 3)
+        out[x] = qFromLittleEndian<quint32>(in) | 0xff000000u;
+    out[width - 1] = qRgb(in[2], in[1], in[0]);
+}
+
+// A descriptor, closed when it goes.
+struct OpenFile {
+    explicit OpenFile(int fd) : fd(fd) {}
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
     }
-    image.setDotsPerMeterX(static_cast<std::int32_t>(littleEndian(bytes, 38, 4)));
-    image.setDotsPerMeterY(static_cast<std::int32_t>(littleEndian(bytes, 42, 4)));
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    const int fd;
+};
+
+// Reads exactly size bytes at offset; false at the end of the file or an error.
+bool readExactly(int fd, unsigned char* into, std::int64_t size, std::int64_t offset) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, static_cast<std::size_t>(size), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        size -= got;
+        offset += got;
+    }
+    return true;
+}
+
+// A plain bitmap read straight from its file into the picture, some rows at a time. The file's
+// bytes are never held whole: a big background's megabytes of fresh memory cost more than
+// reading it. Qt's reader takes several times as long again. Nothing is returned for any other
+// kind of bitmap, one this reader doubts, or a file that changes under it; the caller then
+// reads the file whole.
+std::optional<QImage> readPlainBitmapFile(const std::string& enginePath) {
+    const OpenFile file(::open(nativePath(enginePath).c_str(), O_RDONLY | O_CLOEXEC));
+    const int fd = file.fd;
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    std::string headers(kPlainBitmapHeaders, '\0');
+    if (::fstat(fd, &status) != 0 ||
+        !readExactly(fd, reinterpret_cast<unsigned char*>(headers.data()), kPlainBitmapHeaders, 0))
+        return std::nullopt;
+    const std::optional<PlainBitmapLayout> layout = plainBitmapLayout(headers, status.st_size);
+    if (!layout) return std::nullopt;
+
+    QImage image(layout->width, layout->rows, QImage::Format_RGB32);
+    if (image.isNull()) return std::nullopt;
+    constexpr std::int64_t kBlockBytes = 64 * 1024;
+    const int rowsPerBlock =
+        static_cast<int>(std::max<std::int64_t>(1, kBlockBytes / layout->stride));
+    std::vector<unsigned char> block(static_cast<std::size_t>(rowsPerBlock * layout->stride));
+    for (int first = 0; first < layout->rows; first += rowsPerBlock) {
+        const int count = std::min(rowsPerBlock, layout->rows - first);
+        // The last row of the file may lack its padding.
+        const std::int64_t bytes = (count - 1) * layout->stride + layout->width * 3;
+        if (!readExactly(fd, block.data(), bytes, layout->pixelsStart + first * layout->stride))
+            return std::nullopt;
+        for (int row = 0; row < count; ++row) {
+            const int fileRow = first + row;
+            const int y = layout->bottomUp ? layout->rows - 1 - fileRow : fileRow;
+            convertPlainBitmapRow(block.data() + row * layout->stride,
+                                  reinterpret_cast<QRgb*>(image.scanLine(y)), layout->width);
+        }
+    }
+    image.setDotsPerMeterX(layout->dotsPerMeterX);
+    image.setDotsPerMeterY(layout->dotsPerMeterY);
     return image;
 }
 
 QImage readQtFormat(const std::string& bytes, const PictureFormat& format) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (format.qtFormat == "bmp") {
-        if (std::optional<QImage> plain = readPlainBitmap(bytes)) return std::move(*plain);
         const std::optional<std::int64_t> missingPadding = missingBitmapPadding(bytes);
         if (!missingPadding) return {};
         if (*missingPadding > 0) data.append(static_cast<qsizetype>(*missingPadding), '\0');
@@ -246,6 +327,21 @@ PictureError missingFile(const std::string& enginePath) {
     return PictureError("Picture file not found: " + enginePath);
 }
 
+// The picture in the file, decoded. A plain bitmap is read straight into the picture.
+std::unique_ptr<Picture::Decoded> readAndDecode(const std::string& enginePath,
+                                                const PictureFormat& format) {
+    if (format.qtFormat == "bmp") {
+        if (std::optional<QImage> plain = readPlainBitmapFile(enginePath)) {
+            auto decoded = std::make_unique<Picture::Decoded>();
+            decoded->image = std::move(*plain);
+            return decoded;
+        }
+    }
+    const std::optional<std::string> bytes = readWholeFile(enginePath);
+    if (!bytes) throw missingFile(enginePath);
+    return decode(*bytes, format);
+}
+
 }  // namespace
 
 Picture::Picture(std::string enginePath, std::unique_ptr<Decoded> decoded)
@@ -292,9 +388,7 @@ std::shared_ptr<const Picture> PictureLoader::load(const std::string& enginePath
         found != entries_.end() && found->second.stamp == stamp) {
         if (std::shared_ptr<const Picture> shared = found->second.picture.lock()) return shared;
     }
-    const std::optional<std::string> bytes = readWholeFile(enginePath);
-    if (!bytes) throw missingFile(enginePath);
-    auto picture = std::make_shared<const Picture>(enginePath, decode(*bytes, *format));
+    auto picture = std::make_shared<const Picture>(enginePath, readAndDecode(enginePath, *format));
     entries_[enginePath] = Entry{stamp, picture};
     forgetReleasedPictures();
     return picture;

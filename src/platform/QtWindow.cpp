@@ -67,12 +67,13 @@ void paintImage(QPainter& painter, const ImageControl& image) {
 }
 
 // Fills area with the tile's picture repeated from the run's top left corner.
-void paintTileRun(QPainter& painter, const ImageControl& firstTile, const QRect& area,
+void paintTileRun(QPainter& painter, const ImageControl& firstTile, const QRegion& area,
                   QPoint origin) {
     if (area.isEmpty()) return;
     painter.save();
     painter.setBrushOrigin(origin);
-    painter.fillRect(area, QBrush(pictureImage(*firstTile.picture(), false)));
+    const QBrush tiles(pictureImage(*firstTile.picture(), false));
+    for (const QRect& part : area) painter.fillRect(part, tiles);
     painter.restore();
 }
 
@@ -100,7 +101,8 @@ QRect opaqueArea(const Control& control) {
     if (control.kind() != ControlKind::Image) return {};
     const auto& image = static_cast<const ImageControl&>(control);
     const auto& picture = image.picture();
-    if (!picture || image.stretch() || image.transparent() || picture->hasAlpha()) return {};
+    if (!picture || image.transparent() || picture->hasAlpha()) return {};
+    if (image.stretch()) return bounds;
     // At its natural size from the top left corner, cut at the control's edges.
     return bounds &
            QRect(bounds.left(), bounds.top(), picture->size().width, picture->size().height);
@@ -274,8 +276,12 @@ class QtMainWindow::Form : public QWidget {
         auto run = runs.begin();
         for (std::size_t at = 0; at < owner_.drawnCount();) {
             if (run != runs.end() && run->position == at) {
-                paintTileRun(painter, static_cast<const ImageControl&>(*owner_.drawnAt(at)),
-                             toQRect(run->area) & dirty, toQRect(run->area).topLeft());
+                // Only what the controls just above the run leave showing, such as a big
+                // background over the tiles.
+                const QRegion shown =
+                    uncoveredPart(owner_, at + run->length - 1, toQRect(run->area) & dirty);
+                paintTileRun(painter, static_cast<const ImageControl&>(*owner_.drawnAt(at)), shown,
+                             toQRect(run->area).topLeft());
                 at += (run++)->length;
                 continue;
             }

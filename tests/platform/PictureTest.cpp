@@ -446,7 +446,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PlainBitmapCase{"odd", 37, 21}, PlainBitmapCase{"top down", 37, 21, true},
                       PlainBitmapCase{"gap before the pixels", 5, 4, false, 12},
                       PlainBitmapCase{"last padding left out", 5, 4, false, 0, true},
-                      PlainBitmapCase{"top down, last padding left out", 6, 3, true, 0, true}));
+                      PlainBitmapCase{"top down, last padding left out", 6, 3, true, 0, true},
+                      // Read some rows at a time: rows across several reads, and rows wider
+                      // than one read.
+                      PlainBitmapCase{"many reads", 701, 97, false, 0, true},
+                      PlainBitmapCase{"many reads, top down", 701, 97, true, 7},
+                      PlainBitmapCase{"rows wider than a read", 23000, 3, false, 0, true}));
 
 TEST(PictureLoading, OnePixelPicture) {
     TempDir dir;

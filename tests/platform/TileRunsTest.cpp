@@ -3,6 +3,9 @@
 // reverse, and nowhere else.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
@@ -198,6 +201,29 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, TileRuns,
                                          addGrid(w, p, 50, 50, 2, 2, false);
                                      },
                                      {{0, 4, {0, 0, 6, 4}}, {5, 4, {50, 50, 6, 4}}}}));
+
+// A run is painted only where the controls above it leave it showing, such as the frame a
+// big background stretched over all but the edge leaves: the screen shows the same either way.
+TEST(TileRunPainting, ShowsOnlyWhereNothingOpaqueLiesOverIt) {
+    TempDir dir;
+    dir.writePicture("tile.bmp", kTileWidth, kTileHeight, 0x0000FF);
+    dir.writePicture("other.bmp", 2, 2, 0x00FF00);
+    const Pictures pictures{pictureLoader().load(dir.file("tile.bmp")),
+                            pictureLoader().load(dir.file("other.bmp"))};
+    QtMainWindow window(WindowGeometry{Size{30, 20}, Size{800, 600}});
+    addGrid(window, pictures, 0, 0, 10, 10, true);
+    addImage(window, pictures.other, {1, 1, 28, 18}).setStretch(true);
+    ASSERT_EQ(FindTileRuns(window).size(), 1u);
+
+    const QImage shot = window.widget()->grab().toImage();
+
+    const QRgb red = qRgb(0xFF, 0, 0), green = qRgb(0, 0xFF, 0);
+    for (const QPoint edge : {QPoint(0, 0), QPoint(29, 0), QPoint(0, 19), QPoint(29, 19),
+                              QPoint(15, 0), QPoint(0, 10), QPoint(29, 10), QPoint(15, 19)})
+        EXPECT_EQ(shot.pixel(edge), red) << edge.x() << "," << edge.y();
+    for (const QPoint inside : {QPoint(1, 1), QPoint(28, 18), QPoint(15, 10)})
+        EXPECT_EQ(shot.pixel(inside), green) << inside.x() << "," << inside.y();
+}
 
 }  // namespace
 }  // namespace velmora
