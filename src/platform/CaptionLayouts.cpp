@@ -243,10 +243,12 @@ void CaptionLayouts::draw(QPainter& painter, const Font& font, const QRect& boun
                           const std::string& text) const {
     if (ahead_) ahead_->settle();
     const LaidOut* laidOut = isPlain(text) ? find(keyOf(font, text, wrapped)) : nullptr;
-    if (laidOut && laidOut->showsIn(wrapped ? bounds.width() : 0))
-        drawLines(painter, *laidOut, bounds);
-    else
-        painter.drawText(bounds, drawTextFlags(wrapped), toQString(text));
+    if (laidOut && laidOut->showsIn(wrapped ? bounds.width() : 0)) {
+        drawLines(painter, *laidOut, bounds);  // in the layout's own font
+        return;
+    }
+    painter.setFont(toQFont(font));
+    painter.drawText(bounds, drawTextFlags(wrapped), toQString(text));
 }
 
 // Draws the lines as drawText draws them, left and top aligned: it stops at the first line that

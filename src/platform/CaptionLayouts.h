@@ -34,9 +34,10 @@ class CaptionLayouts {
     // The size QPainter::drawText needs for text in font, left and top aligned with mnemonics
     // shown, wrapped at wrapWidth (0: not wrapped).
     QSize measure(const Font& font, const std::string& text, int wrapWidth);
-    // Draws text as QPainter::drawText(bounds, flags, text) does with the flags measure()
-    // assumes (word wrap when wrapped). In a box as wide as a wrapped caption was measured for,
-    // or as wide as it measured, the lines are those measuring found, drawn from the kept layout.
+    // Draws text in font with the painter's pen, as QPainter::drawText(bounds, flags, text) does
+    // with the flags measure() assumes (word wrap when wrapped). In a box as wide as a wrapped
+    // caption was measured for, or as wide as it measured, the lines are those measuring found,
+    // drawn from the kept layout.
     void draw(QPainter& painter, const Font& font, const QRect& bounds, bool wrapped,
               const std::string& text) const;
 

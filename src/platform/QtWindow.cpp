@@ -86,7 +86,6 @@ void paintLabel(QPainter& painter, const LabelControl& label, const QRegion& sho
     painter.save();
     painter.setClipRegion(shown);
     if (!label.transparent()) painter.fillRect(bounds, toQColor(label.color()));
-    painter.setFont(toQFont(label.font()));
     painter.setPen(toQColor(label.font().color));
     captions.draw(painter, label.font(), bounds, label.wordWrap(), label.caption());
     painter.restore();

@@ -6,6 +6,7 @@
 // second thread measure and draw as those laid out when they are measured.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -66,6 +67,8 @@ QRect boxFor(const CaptionCase& row, const QSize& size) {
 
 QImage drawnBy(const CaptionLayouts& captions, const CaptionCase& row, const QRect& bounds) {
     return drawn(bounds, row.font, [&](QPainter& painter) {
+        // The caption's font is the one given, whatever font the painter holds.
+        painter.setFont(QFont("DejaVu Serif", 30, QFont::Bold));
         captions.draw(painter, row.font, bounds, row.wrapWidth > 0, row.text);
     });
 }
