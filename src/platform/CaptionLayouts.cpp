@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextOption>
 #include <QThread>
@@ -268,8 +269,33 @@ void CaptionLayouts::drawLines(QPainter& painter, const LaidOut& laidOut, const 
         painter.save();
         painter.setClipRect(bounds, Qt::IntersectClip);
     }
-    for (int i = 0; i < shown; ++i) layout.lineAt(i).draw(&painter, bounds.topLeft());
+    const std::optional<QRectF> visible =
+        painter.hasClipping() ? std::optional(painter.clipBoundingRect()) : std::nullopt;
+    for (int i = 0; i < shown; ++i) drawLine(painter, layout.lineAt(i), bounds.topLeft(), visible);
     if (cut) painter.restore();
+}
+
+// Draws a line at origin, or only its glyphs that may reach into visible. Where a control
+// covers most of a label, drawing all of its glyphs would cost many times what shows.
+void CaptionLayouts::drawLine(QPainter& painter, const QTextLine& line, QPointF origin,
+                              const std::optional<QRectF>& visible) {
+    // A glyph's ink may reach past its advance: a line's height is margin enough for any font
+    // a game uses, italics included.
+    const qreal margin = line.height();
+    const QRectF ink =
+        line.naturalTextRect().translated(origin).adjusted(-margin, -margin, margin, margin);
+    if (!visible || visible->contains(ink)) {
+        line.draw(&painter, origin);
+        return;
+    }
+    if (!visible->intersects(ink)) return;
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    // The characters from the one before the visible part's left edge to the one after its right.
+    const int from = std::max(lineStart, line.xToCursor(visible->left() - origin.x() - margin) - 1);
+    const int to = std::min(lineEnd, line.xToCursor(visible->right() - origin.x() + margin) + 1);
+    if (from >= to) return;
+    for (const QGlyphRun& run : line.glyphRuns(from, to - from)) painter.drawGlyphRun(origin, run);
 }
 
 }  // namespace velmora

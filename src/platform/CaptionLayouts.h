@@ -61,6 +61,8 @@ class CaptionLayouts {
     static std::unique_ptr<LaidOut> layOut(const QFont& font, qreal leading, const QString& caption,
                                            int wrapWidth);
     static void drawLines(QPainter& painter, const LaidOut& laidOut, const QRect& bounds);
+    static void drawLine(QPainter& painter, const QTextLine& line, QPointF origin,
+                         const std::optional<QRectF>& visible);
     static std::string keyOf(const Font& font, const std::string& text, bool wrapped);
     const LaidOut* find(const std::string& key) const;
     void keep(std::string key, std::unique_ptr<LaidOut> laidOut);

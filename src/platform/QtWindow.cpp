@@ -83,9 +83,13 @@ void paintLabel(QPainter& painter, const LabelControl& label, const QRegion& sho
                 const CaptionLayouts& captions) {
     if (shown.isEmpty()) return;
     const QRect bounds = toQRect(label.bounds());
+    // A rectangle at a time: filling through a clip of several rectangles costs far more.
+    if (!label.transparent()) {
+        const QColor color = toQColor(label.color());
+        for (const QRect& part : shown) painter.fillRect(part, color);
+    }
     painter.save();
     painter.setClipRegion(shown);
-    if (!label.transparent()) painter.fillRect(bounds, toQColor(label.color()));
     painter.setPen(toQColor(label.font().color));
     captions.draw(painter, label.font(), bounds, label.wordWrap(), label.caption());
     painter.restore();

@@ -46,13 +46,15 @@ QSize qtMeasure(const CaptionCase& row, int wrapWidth) {
         .size();
 }
 
-// The caption drawn in black on white in bounds, as a label paints it.
+// The caption drawn in black on white in bounds, as a label paints it; only in part of bounds
+// when part is given, as a label that other controls partly cover paints it.
 template <class Draw>
-QImage drawn(const QRect& bounds, const Font& font, Draw draw) {
+QImage drawn(const QRect& bounds, const Font& font, Draw draw, const QRect& part = QRect()) {
     QImage picture(bounds.right() + 12, bounds.bottom() + 12, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setClipRect(bounds);
+    if (!part.isNull()) painter.setClipRect(part, Qt::IntersectClip);
     painter.setFont(toQFont(font));
     painter.setPen(Qt::black);
     draw(painter);
@@ -65,12 +67,32 @@ QRect boxFor(const CaptionCase& row, const QSize& size) {
     return QRect(7, 5, size.width() - row.narrowerBy, height);
 }
 
-QImage drawnBy(const CaptionLayouts& captions, const CaptionCase& row, const QRect& bounds) {
-    return drawn(bounds, row.font, [&](QPainter& painter) {
-        // The caption's font is the one given, whatever font the painter holds.
-        painter.setFont(QFont("DejaVu Serif", 30, QFont::Bold));
-        captions.draw(painter, row.font, bounds, row.wrapWidth > 0, row.text);
-    });
+QImage drawnBy(const CaptionLayouts& captions, const CaptionCase& row, const QRect& bounds,
+               const QRect& part = QRect()) {
+    return drawn(
+        bounds, row.font,
+        [&](QPainter& painter) {
+            // The caption's font is the one given, whatever font the painter holds.
+            painter.setFont(QFont("DejaVu Serif", 30, QFont::Bold));
+            captions.draw(painter, row.font, bounds, row.wrapWidth > 0, row.text);
+        },
+        part);
+}
+
+// The caption as Qt's drawText draws it in a label's box.
+QImage drawnByQt(const CaptionCase& row, const QRect& bounds, const QRect& part = QRect()) {
+    return drawn(
+        bounds, row.font,
+        [&](QPainter& painter) {
+            if (row.wrapWidth > 0 && row.narrowerBy == 0) {
+                // Laid out at the wrap width, seen through the label.
+                const QRect wrapBox(bounds.topLeft(), QSize(row.wrapWidth, 1 << 20));
+                painter.drawText(wrapBox, flagsFor(true) | Qt::TextDontClip, toQString(row.text));
+            } else {
+                painter.drawText(bounds, flagsFor(row.wrapWidth > 0), toQString(row.text));
+            }
+        },
+        part);
 }
 
 class Captions : public ::testing::TestWithParam<CaptionCase> {};
@@ -85,22 +107,34 @@ TEST_P(Captions, MeasureAndDrawAsQtDoes) {
     EXPECT_EQ(captions.measure(row.font, row.text, row.wrapWidth), size) << "measured again";
 
     const QRect bounds = boxFor(row, size);
-    const QImage ours = drawnBy(captions, row, bounds);
-    const QImage qts = drawn(bounds, row.font, [&](QPainter& painter) {
-        if (wrapped && row.narrowerBy == 0) {
-            // Laid out at the wrap width, seen through the label.
-            const QRect wrapBox(bounds.topLeft(), QSize(row.wrapWidth, 1 << 20));
-            painter.drawText(wrapBox, flagsFor(true) | Qt::TextDontClip, toQString(row.text));
-        } else {
-            painter.drawText(bounds, flagsFor(wrapped), toQString(row.text));
-        }
-    });
-    EXPECT_TRUE(ours == qts);
+    EXPECT_TRUE(drawnBy(captions, row, bounds) == drawnByQt(row, bounds));
 
     // A label sized to its caption and then measured again at its own width.
     if (wrapped) {
         EXPECT_EQ(captions.measure(row.font, row.text, size.width()), qtMeasure(row, size.width()))
             << "measured at its own width";
+    }
+}
+
+// Partly covered, a label draws only the glyphs that may show: what shows is still exactly what
+// Qt draws there. Strips across and down the box, narrower and wider than a letter, and corners.
+TEST_P(Captions, DrawnInPartAsQtDoes) {
+    const CaptionCase& row = GetParam();
+    CaptionLayouts captions;
+    const QRect bounds = boxFor(row, captions.measure(row.font, row.text, row.wrapWidth));
+    std::vector<QRect> parts;
+    for (int left = bounds.left() - 3; left < bounds.right() + 3; left += 7) {
+        parts.emplace_back(left, bounds.top() - 5, 2, bounds.height() + 10);
+        parts.emplace_back(left, bounds.top() - 5, 25, bounds.height() + 10);
+    }
+    for (int top = bounds.top() - 3; top < bounds.bottom() + 3; top += 5)
+        parts.emplace_back(bounds.left() - 5, top, bounds.width() + 10, 3);
+    parts.emplace_back(bounds.left(), bounds.top(), 25, 16);
+    parts.emplace_back(bounds.right() - 30, bounds.bottom() - 10, 31, 11);
+
+    for (const QRect& part : parts) {
+        EXPECT_TRUE(drawnBy(captions, row, bounds, part) == drawnByQt(row, bounds, part))
+            << "in " << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
     }
 }
 
