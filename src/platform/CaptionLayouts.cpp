@@ -284,17 +284,21 @@ void CaptionLayouts::drawLine(QPainter& painter, const QTextLine& line, QPointF 
     const qreal margin = line.height();
     const QRectF ink =
         line.naturalTextRect().translated(origin).adjusted(-margin, -margin, margin, margin);
-    if (!visible || visible->contains(ink)) {
+    if (visible && !visible->intersects(ink)) return;
+    const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    int from = lineStart;
+    int to = lineEnd;
+    if (visible && !visible->contains(ink)) {
+        // From the character before the visible part's left edge to the one after its right.
+        from = std::max(lineStart, line.xToCursor(visible->left() - origin.x() - margin) - 1);
+        to = std::min(lineEnd, line.xToCursor(visible->right() - origin.x() + margin) + 1);
+        if (from >= to) return;
+    }
+    if (from == lineStart && to == lineEnd) {
         line.draw(&painter, origin);
         return;
     }
-    if (!visible->intersects(ink)) return;
-    const int lineStart = line.textStart();
-    const int lineEnd = lineStart + line.textLength();
-    // The characters from the one before the visible part's left edge to the one after its right.
-    const int from = std::max(lineStart, line.xToCursor(visible->left() - origin.x() - margin) - 1);
-    const int to = std::min(lineEnd, line.xToCursor(visible->right() - origin.x() + margin) + 1);
-    if (from >= to) return;
     for (const QGlyphRun& run : line.glyphRuns(from, to - from)) painter.drawGlyphRun(origin, run);
 }
 
