@@ -26,6 +26,14 @@ struct Pictures {
     std::shared_ptr<const Picture> tile, other;
 };
 
+// The tile in red and the other picture in green, written into dir and loaded.
+Pictures writePictures(const TempDir& dir) {
+    dir.writePicture("tile.bmp", kTileWidth, kTileHeight, 0x0000FF);
+    dir.writePicture("other.bmp", 2, 2, 0x00FF00);
+    return {pictureLoader().load(dir.file("tile.bmp")),
+            pictureLoader().load(dir.file("other.bmp"))};
+}
+
 ImageControl& addImage(QtMainWindow& window, const std::shared_ptr<const Picture>& picture,
                        Rect bounds) {
     static int made = 0;
@@ -69,10 +77,7 @@ class TileRuns : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(TileRuns, AreFoundWhereTheImagesFormAGrid) {
     TempDir dir;
-    dir.writePicture("tile.bmp", kTileWidth, kTileHeight, 0x0000FF);
-    dir.writePicture("other.bmp", 2, 2, 0x00FF00);
-    const Pictures pictures{pictureLoader().load(dir.file("tile.bmp")),
-                            pictureLoader().load(dir.file("other.bmp"))};
+    const Pictures pictures = writePictures(dir);
     QtMainWindow window(WindowGeometry{Size{200, 100}, Size{800, 600}});
     GetParam().build(window, pictures);
 
@@ -206,10 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, TileRuns,
 // big background stretched over all but the edge leaves: the screen shows the same either way.
 TEST(TileRunPainting, ShowsOnlyWhereNothingOpaqueLiesOverIt) {
     TempDir dir;
-    dir.writePicture("tile.bmp", kTileWidth, kTileHeight, 0x0000FF);
-    dir.writePicture("other.bmp", 2, 2, 0x00FF00);
-    const Pictures pictures{pictureLoader().load(dir.file("tile.bmp")),
-                            pictureLoader().load(dir.file("other.bmp"))};
+    const Pictures pictures = writePictures(dir);
     QtMainWindow window(WindowGeometry{Size{30, 20}, Size{800, 600}});
     addGrid(window, pictures, 0, 0, 10, 10, true);
     addImage(window, pictures.other, {1, 1, 28, 18}).setStretch(true);
