@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -52,6 +53,20 @@ std::optional<std::string> PrepareDemo(const std::string& demoFolder,
         return std::nullopt;
     }
     return link.string();
+}
+
+std::unique_ptr<QSettings> OpenChooserSettings(const QString& file, std::string& warning) {
+    const QFileInfo info(file);
+    if (info.exists() || info.isSymLink()) {
+        const std::string path = file.toStdString();
+        if (!info.isFile())
+            warning = "ignoring the list of recent games in " + path + ": it is not a file";
+        else if (info.size() > kLargestSettingsFile)
+            warning = "ignoring the list of recent games in " + path + ": it is larger than " +
+                      std::to_string(kLargestSettingsFile / 1024) + " KB";
+    }
+    // Without a file name the settings live in memory and nothing is read or written.
+    return std::make_unique<QSettings>(warning.empty() ? file : QString(), QSettings::IniFormat);
 }
 
 QStringList RecentGames(const QSettings& settings) {

@@ -3,6 +3,7 @@
 // the program, and a game folder the player chooses in a window. Both give a game's path, which
 // the program enters as it does a game named on the command line (app/GameLocation.h).
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,13 @@ std::optional<std::string> FindInstalledDemo(const std::string& programDir);
 // returns the link's path; on failure nothing, and error says why.
 std::optional<std::string> PrepareDemo(const std::string& demoFolder,
                                        const std::string& userDataDir, std::string& error);
+
+// The chooser's settings in file (an INI file, as QSettings keeps them), read only when it is a
+// regular file of at most kLargestSettingsFile bytes. Anything else there is left alone, since a
+// named pipe would block the chooser for ever and a huge file for seconds: the settings then
+// start empty and are kept in memory only, and warning says why. A missing file is no problem.
+inline constexpr long long kLargestSettingsFile = 1 << 20;
+std::unique_ptr<QSettings> OpenChooserSettings(const QString& file, std::string& warning);
 
 // The scenario folders of the last games played, most recent first, at most kRecentGames; folders
 // gone since are left out.

@@ -5,6 +5,7 @@
 namespace velmora {
 namespace {
 
+// "1024x768" with both sides above zero; nothing for any other text.
 std::optional<Size> parseSize(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
@@ -17,6 +18,13 @@ std::optional<Size> parseSize(const std::string& text) {
         afterHeight != end || size.width <= 0 || size.height <= 0)
         return std::nullopt;
     return size;
+}
+
+// Why a size no screen has is refused; empty for a size a screen may have.
+std::string beyondAnyScreen(const std::string& option, Size size) {
+    if (size.width <= MaxScreenSide && size.height <= MaxScreenSide) return {};
+    return option + " " + SizeText(size) + " is larger than any screen: each side may be at most " +
+           std::to_string(MaxScreenSide) + " pixels";
 }
 
 // "800x600,1024x768": every size valid, at least one.
@@ -35,6 +43,10 @@ std::optional<std::vector<Size>> parseSizes(const std::string& text) {
 }
 
 }  // namespace
+
+std::string SizeText(Size size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
     ParsedOptions parsed;
@@ -66,6 +78,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
                 parsed.error = argument + " needs a size such as 1024x768";
                 return parsed;
             }
+            parsed.error = beyondAnyScreen(argument, *size);
+            if (!parsed.error.empty()) return parsed;
             (argument == "--client" ? options.client : options.screen) = size;
         } else if (argument == "--script" || argument == "--dump") {
             const auto text = value();
@@ -94,12 +108,23 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             (argument == "--results" ? options.results : options.preview) = *text;
+        } else if (argument == "--write-only-in") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                parsed.error = argument + " needs a folder";
+                return parsed;
+            }
+            options.writeOnlyIn = *text;
         } else if (argument == "--preview-sizes") {
             const auto text = value();
             const auto sizes = text ? parseSizes(*text) : std::nullopt;
             if (!sizes) {
                 parsed.error = "--preview-sizes needs sizes such as 800x600,1024x768";
                 return parsed;
+            }
+            for (const Size size : *sizes) {
+                parsed.error = beyondAnyScreen(argument, size);
+                if (!parsed.error.empty()) return parsed;
             }
             options.previewSizes = *sizes;
         } else if (argument == "--preview-outcome") {
@@ -145,6 +170,8 @@ std::string usageText(const std::string& programName) {
            "  --test [SCRIPT...]  run walkthrough scripts (default: every tests/*.walk of\n"
            "                   the game folder), each in a fresh game; exit 0 when all pass\n"
            "  --results FILE   write failed expectations of --script to FILE\n"
+           "  --write-only-in DIR  let the dump and screenshot steps of --script write only\n"
+           "                   inside DIR (--test runs every script so)\n"
            "  --preview OUT.png  write a contact sheet of the scene at common screen sizes\n"
            "  --preview-sizes WxH,WxH,...  the sizes of the contact sheet\n"
            "  --preview-outcome victory|lost  preview that outcome screen instead\n"

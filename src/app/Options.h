@@ -9,6 +9,10 @@
 
 namespace velmora {
 
+// The longest side of any screen a game is played on (8K screens are 7680 pixels wide). Larger
+// client, screen and preview sizes are refused: the scene's work and memory grow with the area.
+inline constexpr int MaxScreenSide = 8192;
+
 struct Options {
     std::optional<Size> client;
     std::optional<Size> screen;
@@ -23,6 +27,9 @@ struct Options {
     std::vector<std::string> testScripts;  // empty: every *.walk in the folder tests/
     // Writes each failed expectation to this file (one line each) instead of standard error.
     std::optional<std::string> results;
+    // The script's dump and screenshot steps may write only inside this folder (--test runs
+    // every script so: a game's own scripts must not write the files of whoever runs them).
+    std::optional<std::string> writeOnlyIn;
     // A contact sheet of the scene at several screen sizes.
     std::optional<std::string> preview;
     std::vector<Size> previewSizes;
@@ -52,6 +59,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments);
+// "1024x768", as the size options take it.
+std::string SizeText(Size size);
 std::string usageText(const std::string& programName);
 
 }  // namespace velmora

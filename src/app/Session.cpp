@@ -32,19 +32,15 @@ bool ReportFailures(const std::vector<std::string>& failures,
     return static_cast<bool>(out.flush());
 }
 
-std::string sizeText(Size size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
 // The next game of a chain keeps the window sizes this run was given. A headless run is a tool's
 // run, while the next game is for the player: it does not inherit the offscreen display and the
 // silent audio output that --headless chose.
 SelfProgram nextGameProgram(const Options& options) {
     SelfProgram self;
     if (options.client)
-        self.arguments.insert(self.arguments.end(), {"--client", sizeText(*options.client)});
+        self.arguments.insert(self.arguments.end(), {"--client", SizeText(*options.client)});
     if (options.screen)
-        self.arguments.insert(self.arguments.end(), {"--screen", sizeText(*options.screen)});
+        self.arguments.insert(self.arguments.end(), {"--screen", SizeText(*options.screen)});
     // A player who needs the game read aloud needs the next one read aloud too.
     if (options.speak) self.arguments.push_back("--speak");
     if (options.headless) self.droppedVariables = {"QT_QPA_PLATFORM", "SDL_AUDIODRIVER"};
@@ -216,7 +212,8 @@ void Session::finishInspection() {
                                   [this](bool waiting) {
                                       scriptWaiting_ = waiting;
                                       if (waiting) tryReload();
-                                  }};
+                                  },
+                                  options_.writeOnlyIn};
         scriptRunning_ = true;
         const ScriptResult result = RunScript(*options_.script, target);
         scriptRunning_ = false;

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -77,6 +78,12 @@ class ScriptRunner {
             std::getline(words, file);
             if (file.empty()) {
                 error = verb + " needs a file name";
+            } else if (const std::string outside =
+                           target_.writableFolder
+                               ? WriteOutsideFolder(file, *target_.writableFolder)
+                               : std::string();
+                       !outside.empty()) {
+                error = verb + " may not write " + file + ": " + outside;
             } else if (verb == "dump"
                            ? !WriteInspection(file, game(), window_, log_)
                            : !window_.widget()->grab().save(QString::fromStdString(file), "PNG")) {
@@ -236,6 +243,26 @@ std::optional<Key> KeyNamed(const std::string& name) {
     for (const auto& [word, key] : names)
         if (lower == word) return key;
     return std::nullopt;
+}
+
+std::string WriteOutsideFolder(const std::string& file, const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (file == "-") return {};
+    const std::string onlyInside = "only files inside " + folder + " may be written";
+    const fs::path written(file);
+    if (written.is_absolute()) return onlyInside;
+    for (const fs::path& part : written)
+        if (part == "..") return onlyInside;
+    std::error_code error;
+    const fs::path root = fs::canonical(folder, error);
+    if (error) return onlyInside;
+    const fs::path target = fs::absolute(written, error);
+    const fs::path parent = fs::canonical(target.parent_path(), error);
+    if (error) return "its folder does not exist";
+    const fs::path inside = parent.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == "..") return "a link leads out of " + folder;
+    if (fs::is_symlink(fs::symlink_status(target, error))) return "it is a link";
+    return {};
 }
 
 ScriptResult RunScript(const std::string& path, const ScriptTarget& target) {

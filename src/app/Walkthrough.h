@@ -32,7 +32,16 @@ struct ScriptTarget {
     // Called with true when a wait step begins and false when it ends: a pending reload may
     // happen only in between.
     std::function<void(bool)> waiting = [](bool) {};
+    // When set, dump and screenshot steps may write only inside this folder: a script that came
+    // with a game must not reach the files of whoever runs it.
+    std::optional<std::string> writableFolder = std::nullopt;
 };
+
+// Why a script may not write file when it may write only inside folder: an absolute path, a
+// "..", a link on the way out of the folder or a link at the file itself. Empty when the file
+// lies inside; "-" (standard output) is always allowed. Relative names are taken from the
+// current directory.
+std::string WriteOutsideFolder(const std::string& file, const std::string& folder);
 
 // The key a `key` step names, in any letter case: Tab, Shift+Tab, Enter, Space, Escape, Left,
 // Right, Up, Down, F2.

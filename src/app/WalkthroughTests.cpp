@@ -41,14 +41,13 @@ std::vector<std::string> readLines(const QString& file) {
 }
 
 // The arguments of the headless run of one script; the screen options are passed on.
-QStringList childArguments(const Options& options, const QString& script, const QString& results) {
-    QStringList arguments{"--headless", "--script", script, "--results", results};
-    if (options.client)
-        arguments << "--client"
-                  << QStringLiteral("%1x%2").arg(options.client->width).arg(options.client->height);
-    if (options.screen)
-        arguments << "--screen"
-                  << QStringLiteral("%1x%2").arg(options.screen->width).arg(options.screen->height);
+// The run may write only inside its own folder.
+QStringList childArguments(const Options& options, const QString& script, const QString& folder,
+                           const QString& results) {
+    QStringList arguments{"--headless", "--script",        script, "--results",
+                          results,      "--write-only-in", folder};
+    if (options.client) arguments << "--client" << qPath(SizeText(*options.client));
+    if (options.screen) arguments << "--screen" << qPath(SizeText(*options.screen));
     return arguments;
 }
 
@@ -71,7 +70,7 @@ ScriptOutcome runOne(const Options& options, const ShellState& shell, const std:
     QProcess run;
     run.setWorkingDirectory(folder.path());
     run.setProcessChannelMode(QProcess::SeparateChannels);
-    run.start(program, childArguments(options, absoluteScript, results));
+    run.start(program, childArguments(options, absoluteScript, folder.path(), results));
     if (!run.waitForStarted() || !run.waitForFinished(ScriptTimeLimitMilliseconds)) {
         run.kill();
         run.waitForFinished();

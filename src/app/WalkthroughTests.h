@@ -12,7 +12,8 @@ namespace velmora {
 std::vector<std::string> DefaultWalkthroughs(const std::string& dataDir);
 
 // Runs each script as a headless run of this program in a private temporary folder (so the
-// player's mark file is never touched) with the game folder linked into it. Prints one line
+// player's mark file is never touched) with the game folder linked into it; its dump and
+// screenshot steps may write only inside that folder. Prints one line
 // per failed expectation or failed script, then "N passed, N failed". Returns 0 only when
 // every script passed.
 // Scripts named on the command line are found from launchDir, the folder the program was

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 #include "app/DesktopStart.h"
 #include "app/GameLocation.h"
@@ -48,6 +49,16 @@ bool enterGame(const std::string& game, std::string& programPath, std::string& e
     return gameProgram.has_value();
 }
 
+// The chooser's window, with the games remembered in the user's settings.
+std::optional<std::string> chooseGame(const std::string& name) {
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         "/velmora/velmora.conf";
+    std::string warning;
+    const std::unique_ptr<QSettings> settings = OpenChooserSettings(file, warning);
+    if (!warning.empty()) std::cerr << name << ": " << warning << "\n";
+    return ChooseGame(*settings);
+}
+
 // --demo and --choose are the launcher's commands: there may be no terminal to read an error.
 bool startedFromDesktop(const Options& options) {
     return (options.demo || options.choose) && !options.headless && !options.inspecting();
@@ -79,9 +90,7 @@ int runCheck(int argc, char** argv, const Options& options, const std::string& p
     return RunCheck(shell.DataDir, folder, format, std::cout, std::cerr, caret);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string programPath = argc > 0 ? argv[0] : "velmora";
     const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     const std::string name = ProgramFileName(programPath);
@@ -92,7 +101,8 @@ int main(int argc, char** argv) {
     Options options = parsed.options;
     // Files named on the command line are found from here, also after the game's folder is entered.
     const std::string launchDir = std::filesystem::current_path().string();
-    for (std::optional<std::string>* file : {&options.preview, &options.results})
+    for (std::optional<std::string>* file :
+         {&options.preview, &options.results, &options.writeOnlyIn})
         if (*file) *file = std::filesystem::absolute(**file).string();
     if (options.help) {
         std::cout << usageText(name);
@@ -141,9 +151,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("org.velmora.Velmora");
     // A game named on the command line wins over --demo and --choose.
     if (!options.game && (options.demo || options.choose)) {
-        QSettings settings("velmora", "velmora");
-        const std::optional<std::string> game =
-            options.demo ? demoGame(error) : ChooseGame(settings);
+        const std::optional<std::string> game = options.demo ? demoGame(error) : chooseGame(name);
         if (!game && error.empty()) return 0;  // the player chose no game
         if (!game || !enterGame(*game, programPath, error)) {
             std::cerr << name << ": " << error << "\n";
@@ -155,4 +163,16 @@ int main(int argc, char** argv) {
     if (options.preview) return WritePreview(options, programPath);
     Session session(options, programPath);
     return session.run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Whatever the handlers did not catch: said plainly rather than aborted.
+        std::cerr << ProgramFileName(argc > 0 ? argv[0] : "velmora") << ": out of memory\n";
+        return 1;
+    }
 }

@@ -116,9 +116,23 @@ const FindingInfo& InfoOf(Finding finding) {
                          [finding](const FindingInfo& info) { return info.finding == finding; });
 }
 
+namespace {
+
+// A third of the excerpt shows what comes before the column, the rest what follows it.
+std::size_t ExcerptStart(const RecordPlace& place) {
+    if (place.record.size() <= MaxRecordExcerpt || place.column <= 1) return 0;
+    const std::size_t column = static_cast<std::size_t>(place.column - 1);
+    const std::size_t start = column - std::min(column, MaxRecordExcerpt / 3);
+    return std::min(start, place.record.size() - MaxRecordExcerpt);
+}
+
+}  // namespace
+
 void DiagnosticList::Report(const RecordPlace& place, Finding finding, std::string message) {
-    diagnostics_.push_back(
-        {place.file, place.line, place.column, finding, std::move(message), place.record});
+    const std::size_t start = ExcerptStart(place);
+    diagnostics_.push_back({place.file, place.line, place.column, finding, std::move(message),
+                            std::string(place.record.substr(start, MaxRecordExcerpt)),
+                            static_cast<int>(start) + 1});
 }
 
 void DiagnosticList::SortByPlace(const std::vector<std::string>& fileOrder) {
@@ -150,7 +164,8 @@ std::string FormatDiagnostic(const Diagnostic& d, const std::string& gameFolder,
         text += "    " + cp1251ToUtf8(d.record) + "\n";
         // The caret stands under the column's character, counted in characters of the output.
         const std::string before = cp1251ToUtf8(d.record.substr(
-            0, std::min<std::size_t>(d.record.size(), static_cast<std::size_t>(d.column - 1))));
+            0, std::min<std::size_t>(d.record.size(), static_cast<std::size_t>(std::max(
+                                                          0, d.column - d.recordColumn)))));
         const auto width = QString::fromStdString(before).size();
         text += "    " + std::string(static_cast<std::size_t>(width), ' ') + "^\n";
     }

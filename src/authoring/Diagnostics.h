@@ -68,19 +68,27 @@ struct Diagnostic {
     int column = 0;    // from 1, in bytes of the line
     Finding finding = Finding::UnknownKey;
     std::string message;  // engine text (code page 1251)
-    std::string record;   // the line as written, for the caret view
+    // The line as written, for the caret view; of a long line only the part around the column,
+    // so a line of thousands of records does not make each finding as long as the line.
+    std::string record;
+    int recordColumn = 1;  // the column of the line at which `record` starts
 
     DiagnosticSeverity severity() const { return InfoOf(finding).severity; }
     std::string_view code() const { return InfoOf(finding).code; }
 };
 
-// The place of a record: where in which file it stands.
+// The place of a record: where in which file it stands. `record` views the whole line in the
+// checked file, which outlives every place; a diagnostic copies only what it shows of it.
 struct RecordPlace {
     std::string file;
     int line = 0;
     int column = 0;
-    std::string record;
+    std::string_view record;
 };
+
+// The longest line a diagnostic keeps whole; of a longer one it keeps this many bytes around
+// its column.
+inline constexpr std::size_t MaxRecordExcerpt = 240;
 
 class DiagnosticList {
   public:

@@ -25,6 +25,15 @@ std::string ParentFolder(const std::string& dataDir) {
     return separator == std::string::npos ? std::string() : dataDir.substr(0, separator + 1);
 }
 
+// A scenario file's name taken by something else: the game plays as if the file were missing.
+void ReportNotAFile(CheckContext& context, const CheckedFile& file) {
+    const std::string notAFile = notAFileKind(file.path);
+    if (notAFile.empty()) return;
+    context.diagnostics.Report(
+        {file.name, 0, 0, ""}, Finding::UndecodableFile,
+        "cannot be read: it is " + notAFile + ", not a file; the game plays as if it were missing");
+}
+
 void ReadScenarioFiles(CheckContext& context) {
     for (const ScenarioFileName& entry : ScenarioFileNames()) {
         CheckedFile file;
@@ -38,7 +47,10 @@ void ReadScenarioFiles(CheckContext& context) {
             context.diagnostics.Report({file.name, 0, 0, ""}, Finding::UndecodableFile,
                                        std::string("cannot be read: ") + error.what());
         }
-        if (!bytes) continue;
+        if (!bytes) {
+            ReportNotAFile(context, file);
+            continue;
+        }
         file.bytes = std::move(*bytes);
         file.lines = SplitScenarioLines(file.bytes);
         context.files.push_back(std::move(file));

@@ -2,7 +2,6 @@
 // another letter case or another file, numbers beyond a kind's limit, later duplicates, records
 // without "#" and switches the lookup does not see.
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "authoring/CheckContext.h"
@@ -18,9 +17,9 @@ struct KeyMatch {
     int lineNumber = 0;
 };
 
+// Keys are ASCII; the readers fold only A to Z, whatever the locale says of other bytes.
 char Fold(char c, KeyCase keyCase) {
-    return keyCase == KeyCase::Any ? static_cast<char>(std::tolower(static_cast<unsigned char>(c)))
-                                   : c;
+    return keyCase == KeyCase::Any && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool IsDigit(char c) {
@@ -302,30 +301,42 @@ class LineScanner {
         const std::string token = KeyLikeToken(file_.lines[lineIndex], p);
         if (token.size() < 3) return;
         std::string message = "unknown key \"" + token + "\"";
-        if (const auto suggestion = SuggestKey(token, file_))
+        if (const auto& suggestion = SuggestionFor(token))
             message += "; did you mean \"" + *suggestion + "\"?";
         Report(lineIndex, p, Finding::UnknownKey, message);
+    }
+
+    // A misspelt key is often written many times: it is compared with the table once.
+    const std::optional<std::string>& SuggestionFor(const std::string& token) {
+        const auto known = suggestions_.find(token);
+        if (known != suggestions_.end()) return known->second;
+        return suggestions_.emplace(token, SuggestKey(token, file_)).first->second;
     }
 
     CheckContext& context_;
     CheckedFile& file_;
     std::map<std::string, int>& firstLines_;
+    std::map<std::string, std::optional<std::string>> suggestions_;
 };
 
 // Restricted Damerau-Levenshtein distance: a swap of two neighbours counts as one edit.
 std::size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    const std::size_t columns = b.size() + 1;
+    std::vector<std::size_t> d((a.size() + 1) * columns);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::size_t& {
+        return d[i * columns + j];
+    };
+    for (std::size_t i = 0; i <= a.size(); ++i) at(i, 0) = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
         }
     }
-    return d[a.size()][b.size()];
+    return at(a.size(), b.size());
 }
 
 }  // namespace
@@ -333,10 +344,16 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
 std::optional<std::string> ClosestMatch(const std::string& word,
                                         const std::vector<std::string>& candidates) {
     const std::string lower = LowerAscii(word);
+    const std::size_t allowed = std::max<std::size_t>(2, word.size() / 4);
     std::optional<std::string> best;
     std::size_t bestDistance = std::string::npos;
     bool tie = false;
     for (const std::string& candidate : candidates) {
+        // A length that differs by more than is allowed is at least that far away: such a
+        // candidate can neither be taken nor tie with one that is.
+        const std::size_t lengthGap =
+            std::max(word.size(), candidate.size()) - std::min(word.size(), candidate.size());
+        if (lengthGap > allowed) continue;
         const std::size_t distance = EditDistance(lower, LowerAscii(candidate));
         if (distance < bestDistance) {
             best = candidate;
@@ -346,7 +363,6 @@ std::optional<std::string> ClosestMatch(const std::string& word,
             tie = true;
         }
     }
-    const std::size_t allowed = std::max<std::size_t>(2, word.size() / 4);
     if (!best || tie || bestDistance > allowed) return std::nullopt;
     return best;
 }

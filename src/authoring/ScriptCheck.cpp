@@ -111,8 +111,9 @@ struct Step {
 
 // The text between the first `from` and the first `to` after it, trimmed; empty unless the line
 // holds both markers (each searched from the line's start, as the click handler does).
-std::string Between(const std::string& line, std::string_view from, std::string_view to) {
-    if (line.find(from) == std::string::npos || line.find(to) == std::string::npos) return {};
+std::string Between(std::string_view line, std::string_view from, std::string_view to) {
+    if (line.find(from) == std::string_view::npos || line.find(to) == std::string_view::npos)
+        return {};
     return TrimSpaces(TextBefore(TextAfter(line, from), to));
 }
 
@@ -120,8 +121,8 @@ std::string Argument(const std::string& command, std::size_t length) {
     return command.size() > length ? TrimSpaces(std::string_view(command).substr(length)) : "";
 }
 
-bool Contains(const std::string& text, std::string_view word) {
-    return text.find(word) != std::string::npos;
+bool Contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
 }
 
 bool KnownCommand(const std::string& lower) {
@@ -147,7 +148,7 @@ class ScriptChecker {
         : context_(context), file_(file), record_(record), screen_(ScreenOf(context, file)) {}
 
     void Check() {
-        const std::string& line = record_.place.record;
+        const std::string_view line = record_.place.record;
         const std::string afterKey = TextAfter(line, record_.key);
         if (!Contains(line, "^")) {
             Report(Finding::LineWithoutCaret,
@@ -181,7 +182,7 @@ class ScriptChecker {
     }
 
     // A branch's command is cut out between two markers; without the second it never runs.
-    void ReportUnclosedBranch(const std::string& line) {
+    void ReportUnclosedBranch(std::string_view line) {
         for (const auto& [open, close, branch] :
              {std::tuple{'&', '+', "success"}, std::tuple{'=', '~', "failure"}}) {
             if (!Contains(line, std::string(1, open)) || Contains(line, std::string(1, close)))
@@ -302,7 +303,7 @@ class ScriptChecker {
 };
 
 // The folding of the answer check: ASCII lower-casing, punctuation stripped, Cyrillic lowered.
-std::string LooseFold(const std::string& text) {
+std::string LooseFold(std::string_view text) {
     return LowerCyrillic(StripPunctuation(LowerAscii(text)));
 }
 

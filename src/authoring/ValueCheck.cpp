@@ -31,7 +31,7 @@ void Report(CheckContext& context, const FoundRecord& record, Finding finding,
 
 // Placement values are read with every blank removed, up to the end of the line.
 std::string PlacementText(const FoundRecord& record) {
-    const std::string& line = record.place.record;
+    const std::string_view line = record.place.record;
     const std::size_t keyEnd =
         static_cast<std::size_t>(record.place.column - 1) + record.key.size();
     return ReplaceAll(" ", "", line.substr(std::min(keyEnd, line.size())));
@@ -189,9 +189,16 @@ void CheckMediaDecodes(CheckContext& context, const RecordPlace& place, const st
 void CheckFileExists(CheckContext& context, const RecordPlace& place, const std::string& name,
                      const std::string& what, Finding finding) {
     if (fileExists(context.DataFile(name))) return;
+    const std::string notAFile = notAFileKind(context.DataFile(name));
+    if (!notAFile.empty()) {
+        context.diagnostics.Report(place, finding,
+                                   what + " \"" + name + "\" is " + notAFile +
+                                       " in the game folder, not a file the game can read");
+        return;
+    }
     std::string message = what + " \"" + name + "\" does not exist in the game folder";
-    if (const auto similar = SimilarName(context, name))
-        message += "; did you mean \"" + *similar + "\"?";
+    const auto similar = SimilarName(context, name);
+    if (similar && *similar != name) message += "; did you mean \"" + *similar + "\"?";
     context.diagnostics.Report(place, finding, message);
 }
 

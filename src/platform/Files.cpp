@@ -197,6 +197,20 @@ bool directoryExists(const std::string& enginePath) {
     return fs::is_directory(toFsPath(enginePath), ec);
 }
 
+std::string notAFileKind(const std::string& enginePath) {
+    if (enginePath.empty()) return {};
+    const std::string path = nativePath(enginePath);
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return {};
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ELOOP ? "a loop of links" : "a link that leads to nothing";
+    if (S_ISREG(status.st_mode)) return {};
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    if (S_ISFIFO(status.st_mode)) return "a named pipe";
+    if (S_ISSOCK(status.st_mode)) return "a socket";
+    return "a device";
+}
+
 std::optional<std::string> readWholeFile(const std::string& enginePath) {
     if (!fileExists(enginePath)) return std::nullopt;
     std::ifstream in(toFsPath(enginePath), std::ios::binary);
@@ -261,14 +275,14 @@ void writeFileReplacing(const std::string& enginePath, const std::string& bytes)
     const fs::path target = toFsPath(enginePath);
     fs::path temporary;
     const int fd = createTemporaryBeside(target, temporary);
-    if (fd < 0) throw InOutError(describeErrno(errno));
+    if (fd < 0) throw InOutError(describeErrno(errno) + ": " + enginePath);
     int failure = 0;
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     if (failure == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
     if (failure != 0) {
         ::unlink(temporary.c_str());
-        throw InOutError(describeErrno(failure));
+        throw InOutError(describeErrno(failure) + ": " + enginePath);
     }
     syncFolderOf(target);
 }

@@ -20,6 +20,11 @@ std::string nativePath(const std::string& enginePath);
 bool fileExists(const std::string& enginePath);
 bool directoryExists(const std::string& enginePath);
 
+// What stands at the path when it is a name but no regular file, in words for a message: "a
+// folder", "a named pipe", "a device", "a socket", "a link that leads to nothing" or "a loop of
+// links". Empty when the path is a regular file or nothing has that name.
+std::string notAFileKind(const std::string& enginePath);
+
 // The whole file, or nothing when no file exists at the path. Throws InOutError when a file
 // exists but cannot be read.
 std::optional<std::string> readWholeFile(const std::string& enginePath);
@@ -48,8 +53,9 @@ long long fileClockNowNs();
 // Writes through a new temporary file beside the target, created under a unique name (never
 // through an existing file or link), flushed to disk and renamed over the target, so the target
 // is never left empty or half-written and a link planted beside it redirects nothing. A link at
-// the target itself is replaced, not followed. Throws InOutError on failure; the old target
-// stays whole and no temporary file is left.
+// the target itself is replaced, not followed. Throws InOutError on failure, its message the
+// cause and the target's path ("Disk full: PATH"); the old target stays whole and no temporary
+// file is left.
 void writeFileReplacing(const std::string& enginePath, const std::string& bytes);
 
 // The process's current directory as engine text, without a trailing separator.

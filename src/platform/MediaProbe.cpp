@@ -2,6 +2,7 @@
 
 #include "platform/FfmpegHandles.h"
 #include "platform/Files.h"
+#include "platform/MediaInput.h"
 #include "platform/MediaStream.h"
 
 namespace velmora {
@@ -24,11 +25,9 @@ int OpenBestTrack(AVFormatContext& format, AVMediaType type) {
 }  // namespace
 
 std::string MediaProblem(const std::string& enginePath, MediaUse use) {
-    AVFormatContext* opened = nullptr;
-    const std::string path = nativePath(enginePath);
-    int result = avformat_open_input(&opened, path.c_str(), nullptr, nullptr);
+    MediaInput format;
+    int result = format.open(nativePath(enginePath));
     if (result < 0) return mediaErrorMessage(result);
-    ffmpeg::InputPtr format(opened);
     result = avformat_find_stream_info(format.get(), nullptr);
     if (result < 0) return mediaErrorMessage(result);
     const int sound = OpenBestTrack(*format, AVMEDIA_TYPE_AUDIO);

@@ -23,6 +23,7 @@ extern "C" {
 #include "platform/AudioMixer.h"
 #include "platform/Errors.h"
 #include "platform/FfmpegHandles.h"
+#include "platform/MediaInput.h"
 
 namespace velmora {
 namespace {
@@ -41,7 +42,6 @@ using ffmpeg::FramePtr;
 using ffmpeg::PacketPtr;
 using ffmpeg::ResamplerPtr;
 using ffmpeg::ScalerPtr;
-using FormatPtr = ffmpeg::InputPtr;
 using DecoderPtr = ffmpeg::CodecPtr;
 
 [[noreturn]] void throwMediaError(int code) {
@@ -182,7 +182,7 @@ struct MediaStream::State {
     AudioMixer& mixer;
     FrameSink sink;
 
-    FormatPtr format;
+    MediaInput format;
     int pictureStream = -1;
     int soundStream = -1;
     DecoderPtr pictureDecoder;
@@ -220,11 +220,7 @@ void MediaStream::State::open(const std::string& path, PlayedTracks tracks) {
 }
 
 void MediaStream::State::openFile(const std::string& path) {
-    AVFormatContext* opened = avformat_alloc_context();
-    if (!opened) throwMediaError(AVERROR(ENOMEM));
-    opened->interrupt_callback = {&State::interruptReading, this};
-    check(avformat_open_input(&opened, path.c_str(), nullptr, nullptr));  // frees it on failure
-    format.reset(opened);
+    check(format.open(path, {&State::interruptReading, this}));
 }
 
 void MediaStream::State::selectTracks(PlayedTracks tracks) {

@@ -273,6 +273,19 @@ std::optional<QImage> readPlainBitmapFile(const std::string& enginePath) {
     return image;
 }
 
+// Qt's reader refuses a picture whose pixels would take more memory than its allocation limit
+// and says why only on standard error; the author is told here, in the error itself.
+void throwIfTooLarge(QSize size, const PictureFormat& format) {
+    if (!size.isValid()) return;
+    const std::int64_t megabytes =
+        (static_cast<std::int64_t>(size.width()) * size.height() * 4 + 1048575) / 1048576;
+    if (megabytes <= QImageReader::allocationLimit()) return;
+    throw PictureError(format.name + " image is too large: " + std::to_string(size.width()) +
+                       " x " + std::to_string(size.height()) + " pixels take " +
+                       std::to_string(megabytes) + " MB, more than the " +
+                       std::to_string(QImageReader::allocationLimit()) + " MB a picture may take");
+}
+
 QImage readQtFormat(const std::string& bytes, const PictureFormat& format) {
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (format.qtFormat == "bmp") {
@@ -285,6 +298,7 @@ QImage readQtFormat(const std::string& bytes, const PictureFormat& format) {
     QImageReader reader(&buffer, format.qtFormat);
     // Left on, the reader would load every plugin to ask whether it also reads this format.
     if (isBuiltInQtFormat(format.qtFormat)) reader.setAutoDetectImageFormat(false);
+    throwIfTooLarge(reader.size(), format);
     return reader.read();
 }
 

@@ -360,6 +360,10 @@ void MainWindow::runHandler(const std::function<void()>& handler) {
         handler();
     } catch (const EngineError& error) {
         if (errorSink_) errorSink_(error.what());
+    } catch (const std::bad_alloc&) {
+        // A scene or a script too large for the memory ends its handler like any other error;
+        // the program goes on with what was done.
+        if (errorSink_) errorSink_("Out of memory");
     }
 }
 

@@ -133,7 +133,8 @@ class MainWindow {
     virtual void sleep(int milliseconds) = 0;
     virtual void close() = 0;
 
-    // Runs an event handler: an EngineError ends it and is shown in the error box.
+    // Runs an event handler: an EngineError, or memory running out, ends it and is shown in the
+    // error box.
     void runHandler(const std::function<void()>& handler);
     void setErrorSink(std::function<void(const std::string&)> sink) {
         errorSink_ = std::move(sink);

@@ -1,6 +1,7 @@
 // Starting a game from the desktop: the installed demo found beside the program and played from the
 // player's own folder, the last games remembered, and the chooser window driven as a player would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -80,6 +81,55 @@ TEST(RecentGames, KeepTheLastSixPlayedMostRecentFirstAndSkipFoldersGoneSince) {
     // The list lives in the settings file, so the next start sees it.
     QSettings reread(QString::fromStdString(dir.path() + "velmora.conf"), QSettings::IniFormat);
     EXPECT_EQ(RecentGames(reread).front(), games[4]);
+}
+
+// The settings file is the user's, but what stands at its name may be anything: the chooser
+// must come up at once and leave whatever it is alone.
+TEST(RecentGames, AreReadOnlyFromARegularFileOfASaneSize) {
+    TempDir dir;
+    dir.makeDir("data_game");
+    const QString game = QString::fromStdString(dir.path() + "data_game");
+    const std::string recent = "[General]\nrecentGames=" + game.toStdString() + "\n";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string warning;  // what the warning says; empty: none, and the file is read
+    };
+    const std::vector<Case> cases = {
+        {"a settings file", [&](const std::string& path) { dir.write(path, recent); }, ""},
+        {"no file yet", [](const std::string&) {}, ""},
+        {"a named pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+         "it is not a file"},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); },
+         "it is not a file"},
+        {"a link to a device",
+         [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         "it is not a file"},
+        {"a file of three million games",
+         [&](const std::string& path) {
+             dir.write(path, recent + std::string(kLargestSettingsFile, '#'));
+         },
+         "it is larger than 1024 KB"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.path() + c.what + ".conf";
+        c.make(path);
+        const fs::file_status before = fs::symlink_status(path);
+        std::string warning;
+        const auto settings = OpenChooserSettings(QString::fromStdString(path), warning);
+        if (c.warning.empty()) {
+            EXPECT_EQ(warning, "") << c.what;
+        } else {
+            EXPECT_EQ(warning, "ignoring the list of recent games in " + path + ": " + c.warning)
+                << c.what;
+        }
+        const bool read = c.warning.empty() && fs::exists(path);
+        EXPECT_EQ(RecentGames(*settings), read ? QStringList{game} : QStringList{}) << c.what;
+        RememberGame(*settings, game);
+        EXPECT_EQ(RecentGames(*settings), QStringList{game}) << c.what;
+        if (!c.warning.empty())
+            EXPECT_EQ(fs::symlink_status(path).type(), before.type()) << c.what << " left alone";
+    }
 }
 
 // Answers the modal windows the chooser opens, one answer a window, in order. Each answer waits,

@@ -311,6 +311,35 @@ TEST(Program, RejectsAnUnknownOption) {
     EXPECT_NE(run.errors.find("unknown option --frobnicate"), std::string::npos);
 }
 
+TEST(Program, RefusesSizesNoScreenHas) {
+    TempDir dir;
+    dir.makeDir("data_quiz");
+    struct Case {
+        QStringList arguments;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {{"--client", "0x0"}, "--client needs a size such as 1024x768"},
+        {{"--client", "2147483647x2147483647"},
+         "--client 2147483647x2147483647 is larger than any screen: each side may be at most "
+         "8192 pixels"},
+        {{"--screen", "46341x46341"}, "--screen 46341x46341 is larger than any screen"},
+        {{"--client", "8193x600"}, "--client 8193x600 is larger than any screen"},
+        {{"--preview", "sheet.png", "--preview-sizes", "800x600,100000x100000"},
+         "--preview-sizes 100000x100000 is larger than any screen"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(dir, "quiz", dir.path(),
+                                          QStringList{"--headless", "--dump", "-"} + c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString() << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "sheet.png"));
+    }
+    const ProgramRun largest =
+        runProgram(dir, "quiz", dir.path(), {"--headless", "--client", "8192x8192", "--dump", "-"});
+    EXPECT_EQ(largest.exitCode, 0) << "the largest size is taken: " << largest.errors;
+}
+
 TEST(Program, WithoutADisplaySaysSoAndEndsWithOne) {
     TempDir dir;
     dir.makeDir("data_quiz");

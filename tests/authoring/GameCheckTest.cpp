@@ -1,9 +1,11 @@
 // The scenario check on small games written by each test: a correct quiz that must give no
 // finding at all, and one broken quiz for each kind of mistake with the finding it must give.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "authoring/GameCheck.h"
@@ -58,6 +60,15 @@ std::string WriteQuiz(const TempDir& dir, const std::map<std::string, ScenarioLi
     dir.write("data_quiz/notes.wav", "la la la\r\n");
     dir.writePicture("data_quiz/\xD0\xBA\xD0\xBE\xD1\x82.bmp", 8, 8, 0x808080);  // a cat in Russian
     testing::writeWav(dir.file("data_quiz/chime.wav"), {0.1, 440.0, 0.5});
+    // Names that are no files: a folder, a named pipe, a loop of links and a link to a device.
+    dir.makeDir("data_quiz/a_folder.bmp");
+    ::mkfifo(dir.file("data_quiz/a_pipe.bmp").c_str(), 0600);
+    std::filesystem::create_symlink("a_loop.bmp", dir.file("data_quiz/a_loop.bmp"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("data_quiz/a_device.wav"));
+    // A sound followed by the zeros of a half-copied file.
+    testing::writeWav(dir.file("data_quiz/copying.wav"), {0.1, 440.0, 0.5});
+    std::ofstream(dir.file("data_quiz/copying.wav"), std::ios::app | std::ios::binary)
+        << std::string(4 << 20, '\0');
     return dir.path() + "data_quiz/";
 }
 
@@ -233,6 +244,42 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    Finding::MissingFile,
                    "did you mean \"star.png\"?"},
+        BrokenQuiz{"picture that is a folder",
+                   Pictures,
+                   Edit::Append,
+                   {"*picture3*name*a_folder.bmp#"},
+                   1,
+                   Finding::MissingFile,
+                   "picture \"a_folder.bmp\" is a folder in the game folder, not a file the game "
+                   "can read"},
+        BrokenQuiz{"picture that is a named pipe",
+                   Pictures,
+                   Edit::Append,
+                   {"*picture3*name*a_pipe.bmp#"},
+                   1,
+                   Finding::MissingFile,
+                   "picture \"a_pipe.bmp\" is a named pipe in the game folder"},
+        BrokenQuiz{"picture that is a loop of links",
+                   Buttons,
+                   Edit::Append,
+                   {"*button2*name*a_loop.bmp#"},
+                   1,
+                   Finding::MissingFile,
+                   "picture \"a_loop.bmp\" is a loop of links in the game folder"},
+        BrokenQuiz{"sound that is a link to a device",
+                   Victory,
+                   Edit::Append,
+                   {"*sound*a_device.wav#"},
+                   1,
+                   Finding::IgnoredMissingFile,
+                   "sound \"a_device.wav\" is a device in the game folder"},
+        BrokenQuiz{"sound followed by the zeros of a half-copied file, and a mistake after it",
+                   Victory,
+                   Edit::Append,
+                   {"*sound*copying.wav#", "*screencolor*navy#"},
+                   2,
+                   Finding::BadColor,
+                   "'navy'"},
         BrokenQuiz{"mistyped picture",
                    Buttons,
                    Edit::Append,
@@ -462,6 +509,64 @@ TEST(GameCheck, ReportsEveryMistakeOfOneQuizInOneRun) {
     EXPECT_EQ(found.All()[1].file, Texts);
     EXPECT_EQ(found.All()[2].file, Buttons);
     EXPECT_EQ(found.Count(DiagnosticSeverity::Error), 2);
+}
+
+TEST(GameCheck, SaysWhenAScenarioFileIsNoFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "cannot be read: it is a folder, not a file; the game plays as if it were missing"},
+        {"a named pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+         "cannot be read: it is a named pipe, not a file"},
+        {"a dangling link",
+         [](const std::string& path) { std::filesystem::create_symlink("gone.txt", path); },
+         "cannot be read: it is a link that leads to nothing, not a file"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string folder = WriteQuiz(dir, CorrectQuiz());
+        c.make(folder + "losttexts.txt");
+        const DiagnosticList found = CheckGame(folder);
+        ASSERT_EQ(found.All().size(), 1u) << c.what << ": " << found.All().back().message;
+        EXPECT_EQ(found.All()[0].file, "losttexts.txt") << c.what;
+        EXPECT_EQ(found.All()[0].finding, Finding::UndecodableFile) << c.what;
+        EXPECT_EQ(found.All()[0].message.find(c.said), 0u)
+            << c.what << ": " << found.All()[0].message;
+    }
+}
+
+// A line of thousands of records gives thousands of findings, each of which shows only the part
+// of the line around its record, so the check's work and output grow with the line, not with
+// its square.
+TEST(GameCheck, KeepsOnlyThePartOfALongLineAroundEachFinding) {
+    for (const int records : {8000, 16000}) {
+        auto files = CorrectQuiz();
+        std::string line;
+        for (int i = 0; i < records; ++i) line += "*pictur" + std::to_string(i % 9 + 1) + "*x#";
+        files[Pictures].push_back(line);
+        TempDir dir;
+        const DiagnosticList found = CheckGame(WriteQuiz(dir, files));
+        ASSERT_EQ(static_cast<int>(found.All().size()), records);
+        std::size_t kept = 0;
+        for (const Diagnostic& d : found.All()) {
+            kept += d.record.size();
+            // The excerpt starts where the line has the same bytes.
+            ASSERT_EQ(line.compare(d.recordColumn - 1, d.record.size(), d.record), 0);
+            ASSERT_GE(d.column, d.recordColumn);
+            ASSERT_LT(d.column, d.recordColumn + static_cast<int>(d.record.size()));
+        }
+        EXPECT_LE(kept, found.All().size() * MaxRecordExcerpt);
+        const Diagnostic& last = found.All().back();
+        EXPECT_EQ(last.column, static_cast<int>(line.rfind('*', line.rfind('*') - 1)) + 1);
+        EXPECT_LT(DiagnosticsJson(found, "data_quiz").size(), found.All().size() * 1024)
+            << "the JSON repeats only the excerpts";
+        const std::string shown = FormatDiagnostic(last, "data_quiz", CaretView::On);
+        EXPECT_LT(shown.size(), 2 * MaxRecordExcerpt + 200) << shown;
+    }
 }
 
 TEST(GameCheck, PointsAtTheValueWithinItsLine) {

@@ -275,6 +275,8 @@ TEST_P(UnwritableResultTest, ShowsTheErrorAndLeavesTheSceneWorking) {
 
     ASSERT_EQ(fx.errors.size(), 1u);
     EXPECT_TRUE(fx.errors[0].starts_with("I/O error ")) << fx.errors[0];
+    EXPECT_TRUE(fx.errors[0].ends_with(": " + fx.game.shell.StartDir + "mark for game.txt"))
+        << "the message names the file: " << fx.errors[0];
     EXPECT_FALSE(fx.game.outcomeShown);
     EXPECT_TRUE(fx.game.shell.OutcomeIsVictory) << "the word set it before the write";
     EXPECT_TRUE(fx.media.audioOutput.played.empty()) << "the rest of the script is abandoned";

@@ -17,6 +17,7 @@
 #include "MediaFixtures.h"
 #include "platform/Errors.h"
 #include "platform/Media.h"
+#include "platform/MediaProbe.h"
 #include "platform/VideoSurface.h"
 #include "support/Fixtures.h"
 
@@ -235,6 +236,32 @@ INSTANTIATE_TEST_SUITE_P(Sounds, WavSampleSizeTest,
                                            WavCase{"Signed32", WavSamples::Signed32},
                                            WavCase{"Float32", WavSamples::Float32}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What may follow a WAV file's sound data: the zeros of a half-copied or pre-allocated file, or
+// a chunk of metadata. Only the sound data plays, and opening the file does not step through
+// the rest.
+class WavFollowedByTest : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
+
+TEST_P(WavFollowedByTest, PlaysItsSoundAlone) {
+    TempDir dir;
+    const std::string path = dir.file("copying.wav");
+    testing::writeWav(path, level(0.5, 0.05), WavSamples::Signed16);
+    std::ofstream(path, std::ios::app | std::ios::binary) << GetParam().second;
+    EXPECT_EQ(MediaProblem(path, MediaUse::Sound), "");
+    PlayedSound played(dir);
+    played.media().audio().play(path);
+    ASSERT_TRUE(waitFor([&] { return !played.media().audio().playing(); }));
+
+    const std::vector<float> samples = played.all();
+    EXPECT_EQ(countOf(samples, 0.5f), samplesIn(0.05));
+    EXPECT_EQ(countOf(samples, 0.5f) + countOf(samples, 0.0f), samples.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, WavFollowedByTest,
+    ::testing::Values(std::pair{"ThirtyTwoMegabytesOfZeros", std::string(32 << 20, '\0')},
+                      std::pair{"AMetadataChunk", std::string("LIST\x05\0\0\0INFOx\0", 14)}),
+    [](const auto& info) { return std::string(info.param.first); });
 
 // Compressed sounds: a 440 Hz tone at half of full scale comes out at about that level.
 class CompressedSoundTest : public ::testing::TestWithParam<const char*> {};

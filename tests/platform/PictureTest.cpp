@@ -3,10 +3,12 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
 #include <QPoint>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -516,6 +518,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "PNG image is not valid"},
         ErrorCase{"really-a-bmp.ppm", qtBytes(cornerPattern(20, 20), "bmp"),
                   "PPM image is not valid"}));
+
+// A well-formed plain bitmap of the given size, written straight to the file: its pixels are
+// never held in memory.
+void writeBlackBitmap(const std::string& path, int width, int height) {
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+    const std::uint32_t pixels = stride * static_cast<std::uint32_t>(height);
+    std::string header;
+    const auto put = [&header](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) header += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    header += "BM";
+    put(54 + pixels, 4), put(0, 4), put(54, 4);
+    put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(24, 2), put(0, 4), put(pixels, 4);
+    put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    std::ofstream out(path, std::ios::binary);
+    out << header;
+    const std::string row(stride, '\0');
+    for (int y = 0; y < height; ++y) out << row;
+}
+
+// Qt's reader refuses a picture that needs more memory than its limit; the error says so, not
+// that the picture is damaged.
+TEST(PictureLoading, APictureTooLargeForTheReaderSaysSo) {
+    TempDir dir;
+    writeBlackBitmap(dir.file("huge.bmp"), 6000, 6000);
+    PictureLoader loader;
+    EXPECT_EQ(messageOfLoading(loader, dir.file("huge.bmp")),
+              "Bitmap image is too large: 6000 x 6000 pixels take 138 MB, more than the " +
+                  std::to_string(QImageReader::allocationLimit()) + " MB a picture may take");
+}
 
 TEST(PictureLoading, MissingFileIsAPictureErrorNamingThePath) {
     TempDir dir;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -232,16 +234,29 @@ TEST_F(MouseFixture, TheSecondPressOfADoubleClickGivesNoClick) {
 }
 
 TEST_F(MouseFixture, AnErrorInTheClickIsShownAndSkipsTheRelease) {
-    button.setOnClick([](ImageControl&) { throw ConversionError("red"); });
-    window.mousePress(120, 120, MouseButton::Left);
-    window.mouseRelease(120, 120, MouseButton::Left);
-    EXPECT_EQ(log, std::vector<std::string>{"press"});
-    EXPECT_EQ(errors, std::vector<std::string>{"'red' is not a valid integer value"});
-    // The program goes on: the next click works.
-    button.setOnClick([this](ImageControl&) { log.push_back("click"); });
-    window.mousePress(120, 120, MouseButton::Left);
-    window.mouseRelease(120, 120, MouseButton::Left);
-    EXPECT_EQ(log, (std::vector<std::string>{"press", "press", "click", "release"}));
+    struct Case {
+        std::function<void()> fail;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw ConversionError("red"); }, "'red' is not a valid integer value"},
+        // Memory running out ends the handler like any error instead of aborting the program.
+        {[] { throw std::bad_alloc(); }, "Out of memory"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        errors.clear();
+        button.setOnClick([&c](ImageControl&) { c.fail(); });
+        window.mousePress(120, 120, MouseButton::Left);
+        window.mouseRelease(120, 120, MouseButton::Left);
+        EXPECT_EQ(log, std::vector<std::string>{"press"});
+        EXPECT_EQ(errors, std::vector<std::string>{c.shown});
+        // The program goes on: the next click works.
+        button.setOnClick([this](ImageControl&) { log.push_back("click"); });
+        window.mousePress(120, 120, MouseButton::Left);
+        window.mouseRelease(120, 120, MouseButton::Left);
+        EXPECT_EQ(log, (std::vector<std::string>{"press", "press", "click", "release"}));
+    }
 }
 
 TEST_F(MouseFixture, TheTopmostVisibleControlTakesThePress) {
