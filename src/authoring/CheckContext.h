@@ -47,6 +47,9 @@ struct CheckContext {
 
 // The place of a record in a line, as a diagnostic names it.
 RecordPlace PlaceIn(const CheckedFile& file, std::size_t lineIndex, std::size_t column);
+// Where the engine finds a switch ("*picture3transparent*yes# "): the first line that holds it,
+// in any letter case; nothing when no line does.
+std::optional<RecordPlace> FindSwitchPlace(const CheckedFile& file, const std::string& switchKey);
 
 // The parts of the check, in the order they run.
 // Reports the encoding problems of the file's bytes as written.

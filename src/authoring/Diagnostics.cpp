@@ -63,6 +63,11 @@ const std::vector<FindingInfo>& Findings() {
          "name a file of the game folder: *sound*chime.wav#"},
         {Finding::UnplayableSound, "VC304", S::Warning, "sound that cannot be played (silence)",
          "*sound*notes.txt#", "save the sound as WAV, MP3 or OGG"},
+        {Finding::TransparentWithAlpha, "VC305", S::Warning,
+         "transparency switch on a picture with its own alpha channel",
+         "*picture1transparent*yes# for a PNG with an alpha channel",
+         "make the background transparent in the paint program, or take the alpha channel "
+         "out: convert cow.png -alpha off cow.png"},
         {Finding::LineWithoutCaret, "VC401", S::Warning, "click line without \"^\"",
          "*button1*click*picture1#visible",
          "end the command with \"^\": *button1*click*picture1#visible^"},

@@ -31,6 +31,7 @@ enum class Finding {
     UndecodableFile,
     IgnoredMissingFile,
     UnplayableSound,
+    TransparentWithAlpha,
     LineWithoutCaret,
     UnknownCommand,
     MissingElement,
