@@ -58,6 +58,9 @@ void FindRecords(CheckContext& context, CheckedFile& file);
 void CheckValues(CheckContext& context, const CheckedFile& file);
 void CheckNamedFiles(CheckContext& context, const CheckedFile& file);
 void CheckScripts(CheckContext& context, const CheckedFile& file);
+// Records that the kind of their button does not read: a caption's on a button with a picture,
+// a pressed picture's or transparency's on a text button.
+void CheckButtonFaces(CheckContext& context, const CheckedFile& file);
 void CheckAnswers(CheckContext& context);
 
 // Reports a file named by a record or a command that is not in the game folder, with a

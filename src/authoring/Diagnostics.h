@@ -23,6 +23,7 @@ enum class Finding {
     SwitchWithoutBlank,
     SwitchNotFound,
     KeyInOtherFile,
+    RecordOfOtherButtonKind,
     BadNumber,
     BadDivision,
     BadColor,

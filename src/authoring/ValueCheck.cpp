@@ -14,6 +14,7 @@
 #include "platform/Picture.h"
 #include "scenario/Convert.h"
 #include "scenario/Strings.h"
+#include "scene/Buttons.h"
 
 namespace velmora {
 
@@ -187,13 +188,16 @@ void CheckMediaDecodes(CheckContext& context, const RecordPlace& place, const st
 }
 
 // The switch that has a picture record's bottom-left colour left out, or empty when the
-// picture has none.
-std::string TransparencySwitchOf(const FoundRecord& record) {
+// picture has none. A text button shows none of its pictures (VC109 says so).
+std::string TransparencySwitchOf(const CheckedFile& file, const FoundRecord& record) {
     const std::string_view pattern = record.spec->pattern;
     if (pattern == "*picture{N}*name*")
         return KeyFor("*picture{N}transparent*yes# ", record.number);
-    if (pattern == "*button{N}*name*" || pattern == "*button{N}*pressedname*")
+    if (pattern == "*button{N}*name*" || pattern == "*button{N}*pressedname*") {
+        const std::string prefix = KeyFor("*button{N}", record.number);
+        if (ReadButtonFace(file.path, prefix) != ButtonFace::Picture) return {};
         return KeyFor("*button{N}transparent*yes# ", record.number);
+    }
     if (pattern == "*framehoriz*name*" || pattern == "*framevert*name*")
         return "*frametransparent*yes#";
     if (pattern.ends_with("corner*name*")) return "*cornertransparent*yes#";
@@ -205,7 +209,7 @@ std::string TransparencySwitchOf(const FoundRecord& record) {
 // alpha channel, often one that keeps every pixel opaque, so the author sees a box around it.
 void CheckTransparencySwitch(CheckContext& context, const CheckedFile& file,
                              const FoundRecord& record) {
-    const std::string switchKey = TransparencySwitchOf(record);
+    const std::string switchKey = TransparencySwitchOf(file, record);
     const std::string name = TrimSpaces(record.value);
     if (switchKey.empty() || name.empty()) return;
     const std::optional<RecordPlace> place = FindSwitchPlace(file, switchKey);

@@ -381,6 +381,45 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    Finding::FieldWithoutAnswer,
                    "text window 2 has no right answer"},
+        // Text buttons and image buttons
+        BrokenQuiz{"caption on a button with a picture",
+                   Buttons,
+                   Edit::Append,
+                   {"*button1*caption*Check#", "*button1fontcolor*clRed#"},
+                   1,
+                   Finding::RecordOfOtherButtonKind,
+                   "\"*button1*caption*\" is not read: button 1 shows its picture \"ok.bmp\"",
+                   2},
+        BrokenQuiz{"pressed picture on a text button",
+                   Victory,
+                   Edit::Append,
+                   {"*button2*caption*Again#", "*button2*pressedname*cow.png#",
+                    "*button2transparent*yes# the alpha of cow.png is not looked at either"},
+                   2,
+                   Finding::RecordOfOtherButtonKind,
+                   "button 2 shows its caption \"Again\" and is drawn pushed in while it is held",
+                   2},
+        BrokenQuiz{"transparency switch on a text button",
+                   Buttons,
+                   Edit::Append,
+                   {"*button2*caption*Next#", "*button2transparent*yes# "},
+                   2,
+                   Finding::RecordOfOtherButtonKind,
+                   "\"*button2transparent*yes#\" is not read"},
+        BrokenQuiz{"colour of a text button that is no colour",
+                   Buttons,
+                   Edit::Append,
+                   {"*button2*caption*Next#", "*button2color*green#"},
+                   2,
+                   Finding::BadColor,
+                   "did you mean \"clGreen\"?"},
+        BrokenQuiz{"click on a text button that is not built",
+                   Buttons,
+                   Edit::Append,
+                   {"*button2*caption*#", "*button1*click*button2#visible^"},
+                   2,
+                   Finding::MissingElement,
+                   "button2"},
         // Transparency of pictures that have an alpha channel of their own
         BrokenQuiz{"transparent switch on a picture whose alpha keeps it opaque",
                    Pictures,
@@ -485,6 +524,25 @@ TEST(GameCheck, TransparentSwitchOnAPictureWithoutAlphaIsNoFinding) {
     files[Pictures].insert(files[Pictures].end(),
                            {"*picture1transparent*yes# ", "*picture3*name*cow.png#",
                             "*picture4*name*ghost.png#", "*picture40transparent*yes# "});
+    TempDir dir;
+    const DiagnosticList found = CheckGame(WriteQuiz(dir, files));
+    for (const Diagnostic& d : found.All())
+        ADD_FAILURE() << d.file << ":" << d.line << ": " << d.message;
+}
+
+TEST(GameCheck, FindsNothingInCorrectTextButtons) {
+    auto files = CorrectQuiz();
+    const ScenarioLines textButtons = {
+        "*button2*caption*Next question#", "*button2*fontsize*40#1#", "*button2font*Verdana#",
+        "*button2fontcolor*clWhite#",      "*button2color*$00B05A30#", "*button2bold*yes# ",
+        "*button2*leftindivision*1#center#", "*button2*heightindivision*20#1#",
+        "*button2visible*no# ",            "*button2*say*Go on#",
+        "*button1*clickALLGOOD*button2#visible^"};
+    files[Buttons].insert(files[Buttons].end(), textButtons.begin(), textButtons.end());
+    files[Victory].insert(files[Victory].end(),
+                          {"*button2*caption*Again#", "*button2*click*#lost^"});
+    files["lostpictures.txt"] = {"*button1*caption*Try again#"};
+    files["losttexts.txt"] = {"*text1*string1*Not this time#"};
     TempDir dir;
     const DiagnosticList found = CheckGame(WriteQuiz(dir, files));
     for (const Diagnostic& d : found.All())
