@@ -54,8 +54,17 @@ std::string textOfTextElement(const Game& game, int index) {
     return joined;
 }
 
-// The text a control shows: a label's caption, a field's text, a list's items one per "|".
+// A text button's caption, or null for any other control.
+const ButtonCaption* buttonCaption(const Control& control) {
+    return control.kind() == ControlKind::Image
+               ? static_cast<const ImageControl&>(control).caption()
+               : nullptr;
+}
+
+// The text a control shows: a label's or text button's caption, a field's text, a list's items
+// one per "|".
 std::optional<std::string> shownText(const Control& control) {
+    if (const ButtonCaption* caption = buttonCaption(control)) return caption->text;
     switch (control.kind()) {
         case ControlKind::Label:
             return static_cast<const LabelControl&>(control).caption();
@@ -72,9 +81,10 @@ std::optional<std::string> shownText(const Control& control) {
     }
 }
 
-// The colour an author gives an element: the text colour of texts, lists and fields, the
-// fill of a shape.
+// The colour an author gives an element: the text colour of texts, lists, fields and text
+// buttons, the fill of a shape.
 std::optional<Color> shownColor(const Control& control) {
+    if (const ButtonCaption* caption = buttonCaption(control)) return caption->font.color;
     switch (control.kind()) {
         case ControlKind::Label:
             return static_cast<const LabelControl&>(control).font().color;

@@ -115,6 +115,8 @@ void writeControl(JsonWriter& out, const Control& control, Game& game) {
     const auto* list = asKind<ListControl>(control, ControlKind::List);
     const auto* edit = asKind<EditControl>(control, ControlKind::Edit);
     const bool video = control.kind() == ControlKind::Video;
+    // A text button: an image button that shows a caption instead of a picture.
+    const ButtonCaption* caption = image ? image->caption() : nullptr;
 
     out.beginObject();
     if (list || edit) {
@@ -127,13 +129,16 @@ void writeControl(JsonWriter& out, const Control& control, Game& game) {
         out.key("brush");
         writeColor(out, shape->brush());
     }
-    if (label) {
+    if (label || caption) {
         out.key("caption");
-        out.string(label->caption());
+        out.string(label ? label->caption() : caption->text);
     }
     if (label || list || edit) {
         out.key("color");
         writeColor(out, label ? label->color() : list ? list->color() : edit->color());
+    } else if (caption) {
+        out.key("color");
+        writeColor(out, caption->face);
     }
     if (video) {
         out.key("file");
@@ -142,6 +147,9 @@ void writeControl(JsonWriter& out, const Control& control, Game& game) {
     if (label || list || edit) {
         out.key("font");
         writeFont(out, label ? label->font() : list ? list->font() : edit->font());
+    } else if (caption) {
+        out.key("font");
+        writeFont(out, caption->font);
     }
     if (shape) {
         out.key("form");
@@ -172,6 +180,10 @@ void writeControl(JsonWriter& out, const Control& control, Game& game) {
     if (video) {
         out.key("playing");
         out.boolean(game.video().playing());
+    }
+    if (caption) {
+        out.key("pressed");
+        out.boolean(image->pressed());
     }
     if (list) {
         out.key("scrollWidth");

@@ -47,6 +47,9 @@ struct CheckContext {
 
 // The place of a record in a line, as a diagnostic names it.
 RecordPlace PlaceIn(const CheckedFile& file, std::size_t lineIndex, std::size_t column);
+// Where the engine finds a switch ("*picture3transparent*yes# "): the first line that holds it,
+// in any letter case; nothing when no line does.
+std::optional<RecordPlace> FindSwitchPlace(const CheckedFile& file, const std::string& switchKey);
 
 // The parts of the check, in the order they run.
 // Reports the encoding problems of the file's bytes as written.
@@ -55,6 +58,9 @@ void FindRecords(CheckContext& context, CheckedFile& file);
 void CheckValues(CheckContext& context, const CheckedFile& file);
 void CheckNamedFiles(CheckContext& context, const CheckedFile& file);
 void CheckScripts(CheckContext& context, const CheckedFile& file);
+// Records that the kind of their button does not read: a caption's on a button with a picture,
+// a pressed picture's or transparency's on a text button.
+void CheckButtonFaces(CheckContext& context, const CheckedFile& file);
 void CheckAnswers(CheckContext& context);
 
 // Reports a file named by a record or a command that is not in the game folder, with a

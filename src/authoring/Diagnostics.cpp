@@ -43,6 +43,11 @@ const std::vector<FindingInfo>& Findings() {
          "write the switch exactly: *picture1transparent*yes# "},
         {Finding::KeyInOtherFile, "VC108", S::Warning, "key in a file that does not read it",
          "*text1*string1*Hi# in allbackpictures.txt", "move the record to the file that reads it"},
+        {Finding::RecordOfOtherButtonKind, "VC109", S::Warning,
+         "record that the button's kind does not read",
+         "*button1fontcolor*clRed# on a button with *button1*name*ok.bmp#",
+         "a button with a *name* record shows its picture; for a text button remove the "
+         "*name* record, else remove the caption's records"},
         {Finding::BadNumber, "VC201", S::Warning, "value that is no number",
          "*picture1*leftinpixels*40px#", "write a whole number: *picture1*leftinpixels*40#"},
         {Finding::BadDivision, "VC202", S::Warning, "division value that gives nothing",
@@ -63,6 +68,11 @@ const std::vector<FindingInfo>& Findings() {
          "name a file of the game folder: *sound*chime.wav#"},
         {Finding::UnplayableSound, "VC304", S::Warning, "sound that cannot be played (silence)",
          "*sound*notes.txt#", "save the sound as WAV, MP3 or OGG"},
+        {Finding::TransparentWithAlpha, "VC305", S::Warning,
+         "transparency switch on a picture with its own alpha channel",
+         "*picture1transparent*yes# for a PNG with an alpha channel",
+         "make the background transparent in the paint program, or take the alpha channel "
+         "out: convert cow.png -alpha off cow.png"},
         {Finding::LineWithoutCaret, "VC401", S::Warning, "click line without \"^\"",
          "*button1*click*picture1#visible",
          "end the command with \"^\": *button1*click*picture1#visible^"},

@@ -72,6 +72,7 @@ DiagnosticList CheckGame(const std::string& dataDir) {
     for (const CheckedFile& file : context.files) {
         CheckValues(context, file);
         CheckNamedFiles(context, file);
+        CheckButtonFaces(context, file);
         CheckScripts(context, file);
     }
     CheckAnswers(context);

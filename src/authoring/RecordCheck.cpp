@@ -372,6 +372,15 @@ RecordPlace PlaceIn(const CheckedFile& file, std::size_t lineIndex, std::size_t 
             file.lines[lineIndex]};
 }
 
+std::optional<RecordPlace> FindSwitchPlace(const CheckedFile& file, const std::string& switchKey) {
+    const std::string lowerKey = LowerAscii(switchKey);
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        const std::size_t at = LowerAscii(file.lines[i]).find(lowerKey);
+        if (at != std::string::npos) return PlaceIn(file, i, at);
+    }
+    return std::nullopt;
+}
+
 void FindRecords(CheckContext& context, CheckedFile& file) {
     std::map<std::string, int> firstLines;
     LineScanner scanner(context, file, firstLines);

@@ -1,6 +1,8 @@
 #include "authoring/Reference.h"
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "authoring/Diagnostics.h"
 #include "scenario/Convert.h"
@@ -77,13 +79,17 @@ void WriteIntroduction(std::ostream& out) {
 void WriteFiles(std::ostream& out) {
     out << "## Files and element numbers\n\n| file | holds |\n|---|---|\n";
     for (const ScenarioFileName& entry : ScenarioFileNames()) {
-        std::string areas;
+        // Each area once, in the order of its first key; "text buttons" is not taken for part
+        // of "image and text buttons".
+        std::vector<std::string_view> areas;
         for (const KeySpec& spec : ScenarioKeys()) {
             if (!(spec.files & static_cast<unsigned>(entry.file))) continue;
-            if (areas.find(spec.area) != std::string::npos) continue;
-            areas += (areas.empty() ? "" : ", ") + std::string(spec.area);
+            if (std::find(areas.begin(), areas.end(), spec.area) == areas.end())
+                areas.push_back(spec.area);
         }
-        out << "| `" << entry.name << "` | " << areas << " |\n";
+        out << "| `" << entry.name << "` | ";
+        for (std::size_t i = 0; i < areas.size(); ++i) out << (i ? ", " : "") << areas[i];
+        out << " |\n";
     }
     out << "\n| element | reference word | numbers on the main scene | on an outcome screen |\n"
            "|---|---|---|---|\n";

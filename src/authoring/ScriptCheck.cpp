@@ -12,6 +12,7 @@
 #include "scenario/Convert.h"
 #include "scenario/Lookup.h"
 #include "scenario/Strings.h"
+#include "scene/Buttons.h"
 
 namespace velmora {
 
@@ -69,7 +70,12 @@ bool ElementBuilt(const CheckContext& context, const ScreenFiles& screen, std::s
     if (number < 1 || number > limit) return false;
     const std::string prefix = "*" + std::string(word) + std::to_string(number);
     if (word == "picture") return NamesExistingFile(context, screen.pictures, prefix + "*name*");
-    if (word == "button") return NamesExistingFile(context, screen.buttons, prefix + "*name*");
+    if (word == "button") {
+        const ButtonFace face = ReadButtonFace(screen.buttons, prefix);
+        return face == ButtonFace::Caption ||
+               (face == ButtonFace::Picture &&
+                NamesExistingFile(context, screen.buttons, prefix + "*name*"));
+    }
     if (word == "shape") {
         const std::string key = prefix + "*form*";
         return !TrimSpaces(TextBefore(TextAfter(FindLine(screen.pictures, key), key), "#")).empty();

@@ -2,6 +2,8 @@
 // records name, which must exist and decode as the picture, sound or video they must be.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "authoring/CheckContext.h"
@@ -12,6 +14,7 @@
 #include "platform/Picture.h"
 #include "scenario/Convert.h"
 #include "scenario/Strings.h"
+#include "scene/Buttons.h"
 
 namespace velmora {
 
@@ -184,6 +187,54 @@ void CheckMediaDecodes(CheckContext& context, const RecordPlace& place, const st
         std::string(sound ? "sound" : "video") + " \"" + name + "\" cannot be played: " + problem);
 }
 
+// The switch that has a picture record's bottom-left colour left out, or empty when the
+// picture has none. A text button shows none of its pictures (VC109 says so).
+std::string TransparencySwitchOf(const CheckedFile& file, const FoundRecord& record) {
+    const std::string_view pattern = record.spec->pattern;
+    if (pattern == "*picture{N}*name*")
+        return KeyFor("*picture{N}transparent*yes# ", record.number);
+    if (pattern == "*button{N}*name*" || pattern == "*button{N}*pressedname*") {
+        const std::string prefix = KeyFor("*button{N}", record.number);
+        if (ReadButtonFace(file.path, prefix) != ButtonFace::Picture) return {};
+        return KeyFor("*button{N}transparent*yes# ", record.number);
+    }
+    if (pattern == "*framehoriz*name*" || pattern == "*framevert*name*")
+        return "*frametransparent*yes#";
+    if (pattern.ends_with("corner*name*")) return "*cornertransparent*yes#";
+    return {};
+}
+
+// A picture with an alpha channel of its own is drawn by it: the transparency switch leaves
+// out no bottom-left colour there. Most paint programs and ImageMagick write PNGs with an
+// alpha channel, often one that keeps every pixel opaque, so the author sees a box around it.
+void CheckTransparencySwitch(CheckContext& context, const CheckedFile& file,
+                             const FoundRecord& record) {
+    const std::string switchKey = TransparencySwitchOf(file, record);
+    const std::string name = TrimSpaces(record.value);
+    if (switchKey.empty() || name.empty()) return;
+    const std::optional<RecordPlace> place = FindSwitchPlace(file, switchKey);
+    if (!place) return;
+    std::shared_ptr<const Picture> picture;
+    try {
+        picture = pictureLoader().load(context.DataFile(name));
+    } catch (const EngineError&) {
+        return;  // reported as a missing or undecodable file
+    }
+    if (!picture->hasAlpha()) return;
+    const std::string switchText = "\"" + TrimRightSpaces(switchKey) + "\"";
+    const std::string message =
+        picture->hasTransparentPixels()
+            ? switchText + " changes nothing: picture \"" + name +
+                  "\" has its own alpha channel, which alone decides what shows through; "
+                  "delete the switch"
+            : "picture \"" + name + "\" has its own alpha channel and it keeps every pixel " +
+                  "opaque, so " + switchText +
+                  " leaves out nothing and its background shows; make the background "
+                  "transparent in the paint program, or take the alpha channel out (convert " +
+                  name + " -alpha off " + name + ") so that its bottom-left colour is left out";
+    context.diagnostics.Report(*place, Finding::TransparentWithAlpha, message);
+}
+
 }  // namespace
 
 void CheckFileExists(CheckContext& context, const RecordPlace& place, const std::string& name,
@@ -245,6 +296,7 @@ void CheckNamedFiles(CheckContext& context, const CheckedFile& file) {
             CheckNamedFile(
                 context, ValuePlace(record), TrimSpaces(record.value), kind,
                 EngineReportsMissing(record) ? Finding::MissingFile : Finding::IgnoredMissingFile);
+        if (kind == ValueKind::Picture) CheckTransparencySwitch(context, file, record);
     }
 }
 

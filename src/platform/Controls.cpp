@@ -103,6 +103,22 @@ const ImageControl::Handler* ImageControl::onClick() const {
     return all && all->click ? &all->click : nullptr;
 }
 
+void ImageControl::setCaption(ButtonCaption caption) {
+    flags_.hasCaption = true;
+    window().buttonCaption(*this) = std::move(caption);
+    changed();
+}
+
+const ButtonCaption* ImageControl::caption() const {
+    return flags_.hasCaption ? window().findButtonCaption(*this) : nullptr;
+}
+
+void ImageControl::setPressed(bool on) {
+    if (flags_.pressed == on) return;
+    flags_.pressed = on;
+    changed();
+}
+
 // --- labels ---
 
 LabelControl::LabelControl(MainWindow& window, NameKey name, ControlId id)

@@ -40,6 +40,15 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// The face of a button that shows words instead of a picture: a push button of the desktop's
+// style in the face colour, with the caption in its font.
+struct ButtonCaption {
+    std::string text;  // engine text, one line
+    Font font;
+    Color face = colors::BtnFace;
+    bool operator==(const ButtonCaption&) const = default;
+};
+
 class Control {
   public:
     virtual ~Control() = default;
@@ -107,6 +116,14 @@ class ImageControl : public Control {
     bool handCursor() const { return flags_.handCursor; }
     void setHandCursor(bool on) { flags_.handCursor = on; }
 
+    // A button's caption, drawn as a push button where a picture would be; null for an image
+    // without one. The window keeps it, as it keeps the handlers: most images have none.
+    void setCaption(ButtonCaption caption);
+    const ButtonCaption* caption() const;
+    // A captioned button held down by the mouse or a key is drawn pushed in.
+    bool pressed() const { return flags_.pressed; }
+    void setPressed(bool on);
+
     // Mouse handlers: press and release for any mouse button, click for a left release
     // inside the control (before the release handler).
     void setOnPress(Handler handler);
@@ -128,6 +145,8 @@ class ImageControl : public Control {
         bool autoSize : 1 = false;
         bool handCursor : 1 = false;
         bool hasHandlers : 1 = false;  // the window keeps them; most images (tiles) have none
+        bool hasCaption : 1 = false;   // likewise
+        bool pressed : 1 = false;
     };
     Handlers& handlers();
     const Handlers* handlersIfAny() const;

@@ -1,5 +1,6 @@
 #include "platform/GameStyle.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,6 +10,9 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <optional>
+
+#include "platform/Controls.h"
+#include "platform/QtSupport.h"
 
 namespace velmora {
 namespace {
@@ -77,6 +81,35 @@ class GameStyle : public QProxyStyle {
 
 QStyle* CreateGameStyle() {
     return new GameStyle;
+}
+
+void PaintCaptionButton(QPainter& painter, const QStyle& style, const QRect& bounds,
+                        const ButtonCaption& caption, ButtonPress press, ButtonFocus focus) {
+    const bool down = press == ButtonPress::Down;
+    QStyleOptionButton option;
+    option.rect = bounds;
+    option.state = QStyle::State_Enabled | QStyle::State_Active |
+                   (down ? QStyle::State_Sunken : QStyle::State_Raised);
+    if (focus == ButtonFocus::On) option.state |= QStyle::State_HasFocus;
+    const QColor face = toQColor(caption.face);
+    const QColor letters = toQColor(caption.font.color);
+    option.palette = QGuiApplication::palette();
+    option.palette.setColor(QPalette::Button, face);
+    option.palette.setColor(QPalette::Window, face);
+    option.palette.setColor(QPalette::ButtonText, letters);
+    const QFont font = toQFont(caption.font);
+    option.fontMetrics = QFontMetrics(font);
+    painter.save();
+    style.drawControl(QStyle::CE_PushButtonBevel, &option, &painter, nullptr);
+    // Drawn here rather than by the style's label, which would take "&" for a shortcut mark
+    // and never wrap. Held down, the words sink with the face, as a child sees a key go down.
+    QRect wordsArea = style.subElementRect(QStyle::SE_PushButtonContents, &option, nullptr);
+    if (down) wordsArea.translate(1, 1);
+    painter.setFont(font);
+    painter.setPen(letters);
+    painter.setClipRect(bounds, Qt::IntersectClip);
+    painter.drawText(wordsArea, Qt::AlignCenter | Qt::TextWordWrap, toQString(caption.text));
+    painter.restore();
 }
 
 }  // namespace velmora

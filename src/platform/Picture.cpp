@@ -371,6 +371,17 @@ bool Picture::hasAlpha() const {
     return decoded_->hasAlpha;
 }
 
+bool Picture::hasTransparentPixels() const {
+    const QImage& image = decoded_->image;
+    if (!decoded_->hasAlpha) return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) < 255) return true;
+    }
+    return false;
+}
+
 const std::string& Picture::path() const {
     return path_;
 }

@@ -31,6 +31,10 @@ class Picture {
     // True when the file carries its own transparency (an alpha channel, a GIF's transparent
     // colour, a TGA with alpha bits); such a picture is never keyed by its bottom left colour.
     bool hasAlpha() const;
+    // True when some pixel of a picture with its own alpha lets what lies beneath show
+    // through; false for a picture without alpha. Looks at every pixel: for the scenario check,
+    // not for painting.
+    bool hasTransparentPixels() const;
     // The engine path the picture was loaded from, as the caller wrote it.
     const std::string& path() const;
 

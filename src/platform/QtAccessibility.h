@@ -3,7 +3,8 @@
 // shapes itself, so Qt sees one widget; these interfaces show screen readers what is on it:
 // each presented drawn control as a child of the window (labels as static text, image buttons
 // as push buttons that can be pressed, pictures and shapes as graphics), next to the native
-// fields and lists, in creation order. Names come from MainWindow::spokenName.
+// fields and lists, in creation order. Names come from MainWindow::spokenName; a picture or
+// shape without one is decoration and is left out.
 #include <QAccessible>
 #include <unordered_map>
 
@@ -20,8 +21,8 @@ class SceneAccessibility {
     SceneAccessibility(const SceneAccessibility&) = delete;
     SceneAccessibility& operator=(const SceneAccessibility&) = delete;
 
-    // The window's children as readers see them: visible presented drawn controls and the
-    // interfaces of visible fields and lists, in creation order.
+    // The window's children as readers see them: visible presented drawn controls but the
+    // nameless graphics, and the interfaces of visible fields and lists, in creation order.
     std::vector<QAccessibleInterface*> children() const;
     // The interface of a presented drawn control, made once and kept until it is forgotten.
     QAccessibleInterface* interfaceOf(const Control& control) const;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/DisplayServer.h"
+#include "platform/GameStyle.h"
 #include "platform/Picture.h"
 #include "platform/PictureQt.h"
 #include "platform/QtAccessibility.h"
@@ -52,7 +53,12 @@ Qt::MouseButton toQtButton(MouseButton button) {
     }
 }
 
-void paintImage(QPainter& painter, const ImageControl& image) {
+void paintImage(QPainter& painter, const ImageControl& image, ButtonFocus focus) {
+    if (const ButtonCaption* caption = image.caption()) {
+        PaintCaptionButton(painter, *QApplication::style(), toQRect(image.bounds()), *caption,
+                           image.pressed() ? ButtonPress::Down : ButtonPress::Up, focus);
+        return;
+    }
     if (!image.picture()) return;
     const QImage& picture = pictureImage(*image.picture(), image.transparent());
     const QRect bounds = toQRect(image.bounds());
@@ -168,7 +174,8 @@ void paintControl(QPainter& painter, const MainWindow& window, const CaptionLayo
     const Control& control = *window.drawnAt(position);
     switch (control.kind()) {
         case ControlKind::Image:
-            paintImage(painter, static_cast<const ImageControl&>(control));
+            paintImage(painter, static_cast<const ImageControl&>(control),
+                       window.focused() == &control ? ButtonFocus::On : ButtonFocus::Off);
             break;
         case ControlKind::Label:
             paintLabel(painter, static_cast<const LabelControl&>(control),

@@ -204,6 +204,7 @@ void MainWindow::destroy(Control& control) {
     }
     presentations_.erase(control.id());
     imageHandlers_.erase(control.id());
+    buttonCaptions_.erase(control.id());
     retireName(control);
     slots_[control.id()] = nullptr;
     dispose(&control);

@@ -101,6 +101,14 @@ class MainWindow {
         return found == imageHandlers_.end() ? nullptr : &found->second;
     }
 
+    // The caption of a button that shows words instead of a picture, made on first use and
+    // kept, like the handlers, until the image is destroyed.
+    ButtonCaption& buttonCaption(const ImageControl& image) { return buttonCaptions_[image.id()]; }
+    const ButtonCaption* findButtonCaption(const ImageControl& image) const {
+        const auto found = buttonCaptions_.find(image.id());
+        return found == buttonCaptions_.end() ? nullptr : &found->second;
+    }
+
     // Presentation to readers and speech; null for a control that is not presented.
     void present(Control& control, ReaderRole role, std::string name);
     const Presentation* presentation(const Control& control) const;
@@ -225,6 +233,7 @@ class MainWindow {
     std::size_t deadInOrders_ = 0;
     std::unordered_map<ControlId, Presentation> presentations_;
     std::unordered_map<ControlId, ImageControl::Handlers> imageHandlers_;
+    std::unordered_map<ControlId, ButtonCaption> buttonCaptions_;
     ControlId focused_ = NoControl;
     Color color_ = colors::BtnFace;
     std::function<void(const std::string&)> errorSink_;

@@ -72,9 +72,17 @@ void AddPlacement(KeyTable& table, std::string_view prefix, unsigned files,
     }
 }
 
-// Font, colours and switches of texts, lists and text windows: "*text3font*", "*text3bold*yes# ".
-void AddTextStyle(KeyTable& table, std::string_view prefix, unsigned files,
-                  std::string_view element, std::string_view area) {
+// Font and colours of texts, lists, text windows and text buttons: "*text3font*",
+// "*text3bold*yes# ".
+// What an element's "color*" record colours, and what it is without one.
+struct Background {
+    std::string_view fallback = "the screen colour";
+    std::string_view meaning = "the background colour";
+};
+
+void AddLetterStyle(KeyTable& table, std::string_view prefix, unsigned files,
+                    std::string_view element, std::string_view area,
+                    Background background = {}) {
     const std::string p(prefix);
     Add(table, {table.keep(p + "*fontsize*"), files, ValueKind::Division, KeyCase::Exact, element,
                 ScreenHeight, "1/40 of the screen height",
@@ -85,14 +93,26 @@ void AddTextStyle(KeyTable& table, std::string_view prefix, unsigned files,
                 "black", table.keep(KeyFor(p, 1) + "fontcolor*clNavy#"), area,
                 "the colour of the letters"});
     Add(table, {table.keep(p + "color*"), files, ValueKind::Color, KeyCase::Exact, element, "",
-                "the screen colour", table.keep(KeyFor(p, 1) + "color*$00FFFF#"), area,
-                "the background colour"});
+                background.fallback, table.keep(KeyFor(p, 1) + "color*$00FFFF#"), area,
+                background.meaning});
     Add(table, {table.keep(p + "bold*yes# "), files, ValueKind::Switch, KeyCase::Any, element, "",
                 "not bold", table.keep(KeyFor(p, 1) + "bold*yes# "), area,
                 "bold letters (the blank after \"#\" belongs to the switch)"});
+}
+
+void AddHiddenSwitch(KeyTable& table, std::string_view prefix, unsigned files,
+                     std::string_view element, std::string_view area) {
+    const std::string p(prefix);
     Add(table, {table.keep(p + "visible*no# "), files, ValueKind::Switch, KeyCase::Any, element, "",
                 "shown", table.keep(KeyFor(p, 1) + "visible*no# "), area,
                 "hidden until a click script shows it"});
+}
+
+// Font, colours and switches of texts, lists and text windows.
+void AddTextStyle(KeyTable& table, std::string_view prefix, unsigned files,
+                  std::string_view element, std::string_view area) {
+    AddLetterStyle(table, prefix, files, element, area);
+    AddHiddenSwitch(table, prefix, files, element, area);
 }
 
 void AddSpokenName(KeyTable& table, std::string_view prefix, unsigned files,
@@ -218,19 +238,29 @@ void AddTextWindows(KeyTable& t) {
     AddSpokenName(t, "*textwindow{N}", Fields, "textwindow");
 }
 
+// A button shows a picture ("*name*") or, without one, a caption. The check tells the keys
+// that only one kind reads by their areas.
 void AddButtons(KeyTable& t) {
-    const std::string_view area = "image buttons";
+    const std::string_view pictures = ImageButtonsArea;
     Add(t, {"*button{N}*name*", ButtonFiles, ValueKind::Picture, KeyCase::Exact, "button", "",
-            "no button", "*button1*name*ok.bmp#", area, "the button's picture"});
+            "a text button, or no button", "*button1*name*ok.bmp#", pictures,
+            "the button's picture"});
     Add(t, {"*button{N}*pressedname*", ButtonFiles, ValueKind::Picture, KeyCase::Exact, "button",
-            "", "no press feedback", "*button1*pressedname*ok_down.bmp#", area,
+            "", "no press feedback", "*button1*pressedname*ok_down.bmp#", pictures,
             "the picture shown while the button is held down"});
-    AddPlacement(t, "*button{N}", ButtonFiles, "button", area, "whlt");
     Add(t, {"*button{N}transparent*yes# ", ButtonFiles, ValueKind::Switch, KeyCase::Any, "button",
-            "", "opaque", "*button1transparent*yes# ", area,
+            "", "opaque", "*button1transparent*yes# ", pictures,
             "leaves out the colour of the bottom-left pixel"});
-    Add(t, {"*button{N}visible*no# ", ButtonFiles, ValueKind::Switch, KeyCase::Any, "button", "",
-            "shown", "*button1visible*no# ", area, "hidden until a click script shows it"});
+    const std::string_view captions = TextButtonsArea;
+    Add(t, {"*button{N}*caption*", ButtonFiles, ValueKind::Text, KeyCase::Exact, "button", "",
+            "no button", "*button1*caption*Check#", captions,
+            "the words of a button without a picture, drawn as a push button (blanks at the "
+            "ends dropped)"});
+    AddLetterStyle(t, "*button{N}", ButtonFiles, "button", captions,
+                   {"the desktop's button colour", "the colour of the button's face"});
+    const std::string_view both = "image and text buttons";
+    AddPlacement(t, "*button{N}", ButtonFiles, "button", both, "whlt");
+    AddHiddenSwitch(t, "*button{N}", ButtonFiles, "button", both);
     AddSpokenName(t, "*button{N}", ButtonFiles, "button");
     const std::string_view scripts = "click scripts";
     Add(t, {"*button{N}*click*", ButtonFiles, ValueKind::Script, KeyCase::Any, "button", "",

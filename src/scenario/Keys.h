@@ -70,6 +70,11 @@ inline constexpr int TextWindowLimit = 100;
 inline constexpr int ButtonLimit = 30;
 inline constexpr int LinesPerText = 25;
 
+// The areas of the keys that only one kind of button reads: a button with a "*name*" record
+// shows its picture, one without shows its "*caption*".
+inline constexpr std::string_view ImageButtonsArea = "image buttons";
+inline constexpr std::string_view TextButtonsArea = "text buttons";
+
 struct KeySpec {
     std::string_view pattern;  // "*picture{N}*name*"
     unsigned files;            // ScenarioFile bits

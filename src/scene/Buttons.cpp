@@ -1,11 +1,13 @@
 #include "scene/Buttons.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "interaction/ClickScript.h"
 #include "platform/Files.h"
 #include "platform/Reporting.h"
+#include "scenario/Convert.h"
 #include "scenario/Keys.h"
 #include "scenario/Lookup.h"
 #include "scenario/Strings.h"
@@ -54,13 +56,16 @@ Size NaturalSize(Game& game, const std::string& path) {
     return {bounds.width, bounds.height};
 }
 
+// Where the button goes: its size from the records, a side they do not give completed by
+// complete(natural, requested), then its place.
+template <class CompleteSize>
 Rect ButtonBounds(const Game& game, const std::string& file, const std::string& prefix,
-                  Size natural) {
+                  Size natural, CompleteSize complete) {
     const Size client = game.window.clientSize();
     PlacementReader placement;
     const Size requested{placement.SizeValue(file, prefix, Quantity::Width, client.width),
                          placement.SizeValue(file, prefix, Quantity::Height, client.height)};
-    const Size size = ButtonSize(natural, requested);
+    const Size size = complete(natural, requested);
     const int left =
         placement.PositionValue(file, prefix, Quantity::Left, client.width, size.width);
     const int top =
@@ -68,37 +73,94 @@ Rect ButtonBounds(const Game& game, const std::string& file, const std::string& 
     return {left, top, size.width, size.height};
 }
 
-void AttachHandlers(Game& game, ImageControl& button, const std::string& pressedPicture) {
-    // Without an existing pressed picture there is nothing to swap: no press feedback at all.
-    if (!pressedPicture.empty() && fileExists(game.dataFile(pressedPicture))) {
+enum class PressFeedback { None, Shown };
+
+void AttachHandlers(Game& game, ImageControl& button, PressFeedback feedback) {
+    if (feedback == PressFeedback::Shown) {
         button.setOnPress([&game](ImageControl& sender) { AllButtonsMouseDown(game, sender); });
         button.setOnRelease([&game](ImageControl& sender) { AllButtonsMouseUp(game, sender); });
     }
     button.setOnClick([&game](ImageControl& sender) { AllButtonsClick(game, sender); });
 }
 
-void BuildButton(Game& game, const Stage& stage, int number) {
+// The button in its slot of the stage's collection, under the stage's name for number.
+ImageControl& CreateButton(Game& game, const Stage& stage, int number) {
+    ImageControl& button = game.window.createImage(stage.buttonName + std::to_string(number));
+    stage.buttons[number - 1] = game.window.handle(button);
+    button.setStretch(true);
+    return button;
+}
+
+// What every button gets once its face is on: the pointing hand, its handlers, its visibility
+// and its name for readers.
+void FinishButton(Game& game, ImageControl& button, PressFeedback feedback, bool hidden,
+                  const std::string& file, const std::string& prefix,
+                  const std::string& fallbackName) {
+    button.setHandCursor(true);
+    AttachHandlers(game, button, feedback);
+    if (hidden) button.setVisible(false);
+    PresentElement(game.window, button, ReaderRole::PushButton, file, prefix, fallbackName);
+}
+
+void BuildPictureButton(Game& game, const Stage& stage, int number, const std::string& prefix) {
     const std::string& file = stage.buttonsFile;
-    const std::string prefix = "*button" + std::to_string(number);
     const std::string picture = NormalPictureName(game, file, prefix);
     if (picture.empty()) return;
     const std::string pressedPicture = ReadRecordValue(file, prefix + "*pressedname*");
-    const Rect bounds = ButtonBounds(game, file, prefix, NaturalSize(game, game.dataFile(picture)));
+    const Rect bounds =
+        ButtonBounds(game, file, prefix, NaturalSize(game, game.dataFile(picture)), ButtonSize);
 
     stage.buttons.resize(number);
     const bool transparent = SwitchIsOn(file, prefix, "transparent*yes# ");
     const bool hidden = SwitchIsOn(file, prefix, "visible*no# ");
-    ImageControl& button = game.window.createImage(stage.buttonName + std::to_string(number));
-    stage.buttons[number - 1] = game.window.handle(button);
-    button.setStretch(true);
+    ImageControl& button = CreateButton(game, stage, number);
     if (transparent) button.setTransparent(true);
     button.setBounds(bounds);
     button.loadPicture(game.dataFile(picture));
-    button.setHandCursor(true);
-    AttachHandlers(game, button, pressedPicture);
-    if (hidden) button.setVisible(false);
-    PresentElement(game.window, button, ReaderRole::PushButton, file, prefix,
-                   PictureFileStem(picture));
+    // Without an existing pressed picture there is nothing to swap: no press feedback at all.
+    const bool pressedPictureExists =
+        !pressedPicture.empty() && fileExists(game.dataFile(pressedPicture));
+    FinishButton(game, button, pressedPictureExists ? PressFeedback::Shown : PressFeedback::None,
+                 hidden, file, prefix, PictureFileStem(picture));
+}
+
+// The caption and its look, as texts read theirs: "*fontsize*", "font*", "fontcolor*",
+// "color*" (the face) and "bold*yes# " after the prefix. A colour that is no colour raises
+// ConversionError before anything of the button is made.
+ButtonCaption ReadButtonCaption(const Game& game, const std::string& file,
+                                const std::string& prefix, const TextStyle& style) {
+    ButtonCaption caption;
+    caption.text = ReadRecordValue(file, prefix + "*caption*");
+    caption.font = StyledFace(game.window.defaultFont(), style);
+    if (!style.fontColorText.empty()) caption.font.color = ColorFromText(style.fontColorText);
+    if (!style.colorText.empty()) caption.face = ColorFromText(style.colorText);
+    return caption;
+}
+
+void BuildCaptionButton(Game& game, const Stage& stage, int number, const std::string& prefix) {
+    const std::string& file = stage.buttonsFile;
+    const TextStyle style = ReadTextStyle(file, prefix, game.window.screenSize().height);
+    const ButtonCaption caption = ReadButtonCaption(game, file, prefix, style);
+    const Size text = game.window.measureText(caption.font, caption.text, 0);
+    const Rect bounds = ButtonBounds(game, file, prefix, text, CaptionButtonSize);
+
+    stage.buttons.resize(number);
+    ImageControl& button = CreateButton(game, stage, number);
+    button.setBounds(bounds);
+    button.setCaption(caption);
+    FinishButton(game, button, PressFeedback::Shown, style.hidden, file, prefix, caption.text);
+}
+
+void BuildButton(Game& game, const Stage& stage, int number) {
+    const std::string prefix = "*button" + std::to_string(number);
+    switch (ReadButtonFace(stage.buttonsFile, prefix)) {
+        case ButtonFace::Picture:
+            return BuildPictureButton(game, stage, number, prefix);
+        case ButtonFace::Caption:
+            return BuildCaptionButton(game, stage, number, prefix);
+        case ButtonFace::None:
+            return;
+    }
 }
 
 // The completed side, or 0 when the picture's side it is scaled from is 0.
@@ -117,6 +179,20 @@ Size ButtonSize(Size natural, Size requested) {
     if (requested.height == 0)
         return {requested.width, ProportionalSide(natural.height, natural.width, requested.width)};
     return requested;
+}
+
+Size CaptionButtonSize(Size text, Size requested) {
+    // Room around the words for the face's edge and the focus ring, growing with the letters.
+    const int across = std::max(16, text.height * 2 / 3);
+    const int down = std::max(8, text.height / 3);
+    return {requested.width != 0 ? requested.width : text.width + 2 * across,
+            requested.height != 0 ? requested.height : text.height + 2 * down};
+}
+
+ButtonFace ReadButtonFace(const std::string& file, const std::string& prefix) {
+    if (!ReadRecordValue(file, prefix + "*name*").empty()) return ButtonFace::Picture;
+    if (!ReadRecordValue(file, prefix + "*caption*").empty()) return ButtonFace::Caption;
+    return ButtonFace::None;
 }
 
 std::string ButtonRecordsFile(const Game& game, const std::string& buttonName) {
@@ -142,11 +218,17 @@ void BuildOutcomeButtons(Game& game) {
 }
 
 void AllButtonsMouseDown(Game& game, ImageControl& button) {
-    ShowButtonPicture(game, button, "*pressedname*");
+    if (button.caption())
+        button.setPressed(true);
+    else
+        ShowButtonPicture(game, button, "*pressedname*");
 }
 
 void AllButtonsMouseUp(Game& game, ImageControl& button) {
-    ShowButtonPicture(game, button, "*name*");
+    if (button.caption())
+        button.setPressed(false);
+    else
+        ShowButtonPicture(game, button, "*name*");
 }
 
 }  // namespace velmora

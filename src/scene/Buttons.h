@@ -1,8 +1,9 @@
 #pragma once
-// Image buttons: the scene's pictures that the player clicks. Their records (and click
-// scripts) are in "allbuttons.txt" on the main scene and in the outcome pictures file on an
-// outcome screen. Every button runs AllButtonsClick when clicked; a button whose pressed
-// picture exists also swaps pictures while the mouse is held on it.
+// Buttons: what the player clicks. An image button shows its picture; a text button, one
+// without a picture, shows its caption as a push button. Their records (and click scripts) are
+// in "allbuttons.txt" on the main scene and in the outcome pictures file on an outcome screen.
+// Every button runs AllButtonsClick when clicked; a text button, and an image button whose
+// pressed picture exists, also show that they are held down while the mouse is held on them.
 #include <string>
 
 #include "platform/Geometry.h"
@@ -10,15 +11,23 @@
 
 namespace velmora {
 
+// What button N shows (prefix "*buttonN"): the picture of its "*name*" record when that has a
+// value, whether or not the file exists; else the words of its "*caption*" record; else nothing,
+// and there is no button N.
+enum class ButtonFace { None, Picture, Caption };
+ButtonFace ReadButtonFace(const std::string& file, const std::string& prefix);
+
 // Buttons 1 to 30 of the stage, named stage.buttonName + N and kept in stage.buttons. A named
 // picture that does not exist is reported (not fatal) and its button skipped; a picture that
-// cannot be loaded raises PictureError and stops the build there.
+// cannot be loaded raises PictureError, and a colour of a caption that is no colour
+// ConversionError, and stops the build there.
 void BuildButtons(Game& game, const Stage& stage);
 void BuildOutcomeButtons(Game& game);
 
-// Press and release feedback of every image button: the pressed picture ("*pressedname*") on
-// press, the normal one ("*name*") on release, both read anew each time from the button's
-// records file. A value naming no existing file changes nothing.
+// Press and release feedback: an image button shows the pressed picture ("*pressedname*") on
+// press and the normal one ("*name*") on release, both read anew each time from the button's
+// records file (a value naming no existing file changes nothing); a text button is drawn
+// pushed in from the press to the release.
 void AllButtonsMouseDown(Game& game, ImageControl& button);
 void AllButtonsMouseUp(Game& game, ImageControl& button);
 
@@ -35,5 +44,9 @@ std::string ButtonNumberText(const std::string& buttonName);
 // `requested` (0 where not given): a missing side keeps the picture's proportions, both
 // missing give the natural size. A side that would come from a natural side of 0 is 0.
 Size ButtonSize(Size natural, Size requested);
+
+// The size of a text button whose caption measures `text` on one line, when the records ask for
+// `requested`: a side not given is the caption's with room around it; a side given is kept.
+Size CaptionButtonSize(Size text, Size requested);
 
 }  // namespace velmora

@@ -1,8 +1,9 @@
 #pragma once
 // Names for screen readers and speech. Any element may carry a `say` record in the file of its
 // other records: `*button1*say*Check the answer#`, `*picture3*say*A red star#`. Without one a
-// picture or an image button is named after its picture file, a text by its own words, and a
-// shape, list or field has no name.
+// picture or an image button is named after its picture file, a text button by its caption, a
+// text by its own words, and a shape, list or field has no name (a shape without one is
+// decoration, which screen readers do not see).
 #include <string>
 
 #include "platform/Window.h"

@@ -86,6 +86,39 @@ TEST(InspectionDumpTest, StreamedDumpIsTheWholeDocumentByteForByte) {
     EXPECT_EQ(dump["errorPlaces"][0]["record"], "*text1color*navy#");
 }
 
+// A text button is an image button without a picture: it adds its caption, face colour,
+// letters and whether it is held down; an image button keeps the members it always had.
+TEST(InspectionDumpTest, ATextButtonShowsItsCaptionItsLookAndWhetherItIsHeld) {
+    SceneFixture fx({400, 300}, {800, 600});
+    fx.dir.writePicture("b.bmp", 16, 16, 0x0000FF);
+    fx.dir.writeLines("allbuttons.txt",
+                      {"*button1*name*b.bmp#", "*button2*caption*\xC4\xE0\xEB\xE5\xE5#",  // "Dalee"
+                       "*button2*leftinpixels*100#", "*button2fontcolor*clWhite#",
+                       "*button2color*clNavy#", "*button2*fontsize*40#1#"});
+    fx.run([&] { BuildMainScene(fx.game); });
+    fx.as<ImageControl>("Nazhimalka2")->setPressed(true);
+    const InspectionLog log;
+    const std::string path = fx.dir.file("dump.json");
+    ASSERT_TRUE(WriteInspection(path, fx.game, fx.window, log));
+    const QJsonObject dump = InspectionJson(fx.game, fx.window, log);
+    EXPECT_EQ(*readWholeFile(path), QJsonDocument(dump).toJson(QJsonDocument::Indented).toStdString())
+        << "the members stay in the order of their keys";
+
+    const QJsonObject text = dumpedControl(dump, "Nazhimalka2");
+    EXPECT_EQ(text["kind"], "image");
+    EXPECT_EQ(text["caption"].toString(), QString::fromUtf8("Далее"));
+    EXPECT_EQ(text["picture"], "");
+    EXPECT_EQ(text["color"], 0x800000) << "clNavy";
+    EXPECT_EQ(text["font"].toObject(),
+              (QJsonObject{{"bold", false}, {"color", 0xFFFFFF}, {"name", "Arial"}, {"size", 15}}));
+    EXPECT_EQ(text["pressed"], true);
+    EXPECT_EQ(dump["collections"]["Buttons"], (QJsonArray{"Nazhimalka1", "Nazhimalka2"}));
+
+    const QJsonObject image = dumpedControl(dump, "Nazhimalka1");
+    for (const char* member : {"caption", "color", "font", "pressed"})
+        EXPECT_FALSE(image.contains(member)) << member;
+}
+
 TEST(InspectionDumpTest, AnEmptySceneStreamsEmptyArraysAsTheWholeDocumentDoes) {
     SceneFixture fx({200, 100}, {800, 600});
     fx.run([&] { BuildMainScene(fx.game); });

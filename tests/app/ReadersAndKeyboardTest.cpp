@@ -24,6 +24,21 @@ namespace velmora {
 namespace {
 using namespace velmora::testing;
 
+QAccessibleInterface* TreeOf(const QtMainWindow& window) {
+    return QAccessible::queryAccessibleInterface(window.widget());
+}
+
+// The window's children as readers list them: role and name.
+std::vector<std::pair<QAccessible::Role, std::string>> ChildrenOf(const QtMainWindow& window) {
+    std::vector<std::pair<QAccessible::Role, std::string>> result;
+    QAccessibleInterface* root = TreeOf(window);
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        result.emplace_back(child->role(), child->text(QAccessible::Name).toStdString());
+    }
+    return result;
+}
+
 // A small quiz: two pictures (one named by a say record), a shape, a list, a text of two lines,
 // a text named as a whole, a hidden picture and a hidden text for scripts to show, an answer
 // field and two buttons, the first checking the field.
@@ -62,17 +77,9 @@ struct QuizScene : ::testing::Test {
         ConnectKeyboard(scene.game, scene.window);
     }
 
-    QAccessibleInterface* tree() const {
-        return QAccessible::queryAccessibleInterface(scene.window.widget());
-    }
+    QAccessibleInterface* tree() const { return TreeOf(scene.window); }
     std::vector<std::pair<QAccessible::Role, std::string>> children() const {
-        std::vector<std::pair<QAccessible::Role, std::string>> result;
-        QAccessibleInterface* root = tree();
-        for (int i = 0; i < root->childCount(); ++i) {
-            QAccessibleInterface* child = root->child(i);
-            result.emplace_back(child->role(), child->text(QAccessible::Name).toStdString());
-        }
-        return result;
+        return ChildrenOf(scene.window);
     }
     QAccessibleInterface* childNamed(const std::string& name) const {
         QAccessibleInterface* root = tree();
@@ -89,7 +96,7 @@ TEST_F(QuizScene, TheTreeListsWhatIsVisibleInCreationOrderWithRolesAndNames) {
     const std::vector<std::pair<QAccessible::Role, std::string>> expected{
         {R::Graphic, "The sun"},
         {R::Graphic, "red_star"},  // no say record: the picture's file name
-        {R::Graphic, ""},          // a shape has no name of its own
+                                   // the shape, without a name, is decoration: left out
         {R::List, "The hints"},
         {R::StaticText, "Second line down"},
         {R::StaticText, "and its next line"},
@@ -190,6 +197,32 @@ TEST_F(QuizScene, SwitchedOffReadingStops) {
     SetReadingAloud(scene.game, false);
     scene.window.keyPress(Key::Tab);
     EXPECT_EQ(speech.log, std::vector<std::string>{"stop"});
+}
+
+// Decoration, as a web page's image with an empty alt text: a shape without a say record is
+// not in the tree at all, neither as a child nor under the pointer; one with a say record is.
+TEST(ReaderTree, NamelessShapesAreDecorationAndLeftOut) {
+    SceneFixture scene;
+    scene.dir.writeLines("allbackpictures.txt",
+                         {"*shape1*form*ellipse#", "*shape1*widthinpixels*60#",
+                          "*shape1*heightinpixels*40#", "*shape2*form*circle#",
+                          "*shape2*leftinpixels*100#", "*shape2*widthinpixels*40#",
+                          "*shape2*say*A red ball#", "*shape3*form*square#",
+                          "*shape3*leftinpixels*200#", "*shape3*widthinpixels*40#",
+                          "*shape3*say*#"});
+    scene.run([&] { BuildMainScene(scene.game); });
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors.front();
+    using R = QAccessible::Role;
+    const std::vector<std::pair<QAccessible::Role, std::string>> expected{
+        {R::Graphic, "A red ball"}};  // an empty say record names nothing: shape 3 is left out
+    EXPECT_EQ(ChildrenOf(scene.window), expected);
+
+    QAccessibleInterface* root = TreeOf(scene.window);
+    const QPoint origin = scene.window.widget()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(root->childAt(origin.x() + 30, origin.y() + 20), nullptr) << "shape 1's middle";
+    QAccessibleInterface* ball = root->childAt(origin.x() + 120, origin.y() + 20);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(root->indexOfChild(ball), 0);
 }
 
 TEST(SpokenNames, SayRecordsAndPictureFileNames) {

@@ -58,6 +58,10 @@ std::string WriteQuiz(const TempDir& dir, const std::map<std::string, ScenarioLi
     dir.writePicture("data_quiz/catpng.png", 8, 8, 0x808080);
     std::filesystem::rename(dir.file("data_quiz/catpng.png"), dir.file("data_quiz/cat.bmp"));
     dir.write("data_quiz/notes.wav", "la la la\r\n");
+    // As paint programs save them: an alpha channel that keeps every pixel opaque, and one
+    // that lets the scene show through.
+    dir.writeAlphaPicture("data_quiz/cow.png", 8, 8, 0xFFFFFF, 255);
+    dir.writeAlphaPicture("data_quiz/ghost.png", 8, 8, 0xFFFFFF, 128);
     dir.writePicture("data_quiz/\xD0\xBA\xD0\xBE\xD1\x82.bmp", 8, 8, 0x808080);  // a cat in Russian
     testing::writeWav(dir.file("data_quiz/chime.wav"), {0.1, 440.0, 0.5});
     // Names that are no files: a folder, a named pipe, a loop of links and a link to a device.
@@ -424,6 +428,78 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    Finding::FieldWithoutAnswer,
                    "text window 2 has no right answer"},
+        // Text buttons and image buttons
+        BrokenQuiz{"caption on a button with a picture",
+                   Buttons,
+                   Edit::Append,
+                   {"*button1*caption*Check#", "*button1fontcolor*clRed#"},
+                   1,
+                   Finding::RecordOfOtherButtonKind,
+                   "\"*button1*caption*\" is not read: button 1 shows its picture \"ok.bmp\"",
+                   2},
+        BrokenQuiz{"pressed picture on a text button",
+                   Victory,
+                   Edit::Append,
+                   {"*button2*caption*Again#", "*button2*pressedname*cow.png#",
+                    "*button2transparent*yes# the alpha of cow.png is not looked at either"},
+                   2,
+                   Finding::RecordOfOtherButtonKind,
+                   "button 2 shows its caption \"Again\" and is drawn pushed in while it is held",
+                   2},
+        BrokenQuiz{"transparency switch on a text button",
+                   Buttons,
+                   Edit::Append,
+                   {"*button2*caption*Next#", "*button2transparent*yes# "},
+                   2,
+                   Finding::RecordOfOtherButtonKind,
+                   "\"*button2transparent*yes#\" is not read"},
+        BrokenQuiz{"colour of a text button that is no colour",
+                   Buttons,
+                   Edit::Append,
+                   {"*button2*caption*Next#", "*button2color*green#"},
+                   2,
+                   Finding::BadColor,
+                   "did you mean \"clGreen\"?"},
+        BrokenQuiz{"click on a text button that is not built",
+                   Buttons,
+                   Edit::Append,
+                   {"*button2*caption*#", "*button1*click*button2#visible^"},
+                   2,
+                   Finding::MissingElement,
+                   "button2"},
+        // Transparency of pictures that have an alpha channel of their own
+        BrokenQuiz{"transparent switch on a picture whose alpha keeps it opaque",
+                   Pictures,
+                   Edit::Append,
+                   {"*picture3*name*cow.png#", "*picture3transparent*yes# the white box stays"},
+                   2,
+                   Finding::TransparentWithAlpha,
+                   "leaves out nothing and its background shows; make the background "
+                   "transparent in the paint program, or take the alpha channel out (convert "
+                   "cow.png -alpha off cow.png)"},
+        BrokenQuiz{"transparent switch on a picture transparent of its own",
+                   Pictures,
+                   Edit::Append,
+                   {"*picture3transparent*yes# ", "*picture3*name*ghost.png#"},
+                   1,
+                   Finding::TransparentWithAlpha,
+                   "\"*picture3transparent*yes#\" changes nothing: picture \"ghost.png\" has "
+                   "its own alpha channel"},
+        BrokenQuiz{"transparent switch on corners with an alpha channel",
+                   Pictures,
+                   Edit::Append,
+                   {"*upleftcorner*name*cow.png#", "*CornerTransparent*yes#"},
+                   2,
+                   Finding::TransparentWithAlpha,
+                   "so \"*cornertransparent*yes#\" leaves out nothing"},
+        BrokenQuiz{"transparent switch on a button with an alpha channel",
+                   Victory,
+                   Edit::Append,
+                   {"*button2*name*ok.bmp#", "*button2*pressedname*cow.png#",
+                    "*button2transparent*yes# "},
+                   3,
+                   Finding::TransparentWithAlpha,
+                   "picture \"cow.png\" has its own alpha channel"},
         // The files themselves
         BrokenQuiz{"file saved as UTF-8",
                    Texts,
@@ -485,6 +561,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameCheck, FindsNothingInACorrectQuiz) {
     TempDir dir;
     const DiagnosticList found = CheckGame(WriteQuiz(dir, CorrectQuiz()));
+    for (const Diagnostic& d : found.All())
+        ADD_FAILURE() << d.file << ":" << d.line << ": " << d.message;
+}
+
+TEST(GameCheck, TransparentSwitchOnAPictureWithoutAlphaIsNoFinding) {
+    auto files = CorrectQuiz();
+    // A bitmap leaves out its bottom-left colour; the alpha pictures have no switch.
+    files[Pictures].insert(files[Pictures].end(),
+                           {"*picture1transparent*yes# ", "*picture3*name*cow.png#",
+                            "*picture4*name*ghost.png#", "*picture40transparent*yes# "});
+    TempDir dir;
+    const DiagnosticList found = CheckGame(WriteQuiz(dir, files));
+    for (const Diagnostic& d : found.All())
+        ADD_FAILURE() << d.file << ":" << d.line << ": " << d.message;
+}
+
+TEST(GameCheck, FindsNothingInCorrectTextButtons) {
+    auto files = CorrectQuiz();
+    const ScenarioLines textButtons = {
+        "*button2*caption*Next question#", "*button2*fontsize*40#1#", "*button2font*Verdana#",
+        "*button2fontcolor*clWhite#",      "*button2color*$00B05A30#", "*button2bold*yes# ",
+        "*button2*leftindivision*1#center#", "*button2*heightindivision*20#1#",
+        "*button2visible*no# ",            "*button2*say*Go on#",
+        "*button1*clickALLGOOD*button2#visible^"};
+    files[Buttons].insert(files[Buttons].end(), textButtons.begin(), textButtons.end());
+    files[Victory].insert(files[Victory].end(),
+                          {"*button2*caption*Again#", "*button2*click*#lost^"});
+    files["lostpictures.txt"] = {"*button1*caption*Try again#"};
+    files["losttexts.txt"] = {"*text1*string1*Not this time#"};
+    TempDir dir;
+    const DiagnosticList found = CheckGame(WriteQuiz(dir, files));
     for (const Diagnostic& d : found.All())
         ADD_FAILURE() << d.file << ":" << d.line << ": " << d.message;
 }

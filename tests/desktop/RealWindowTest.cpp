@@ -1,8 +1,8 @@
 // The program in a real window under an X server with a window manager: the scene is laid out on
 // the client area the player sees, a pause shows what the click changed, real clicks and key
-// presses reach the game, lists show their items in the first frame, and the report of a
-// missing folder stands in the middle of the screen, and a walkthrough's frame step returns once
-// the screen shows the scene.
+// presses reach the game, a quiz of text buttons is won by mouse and by keyboard, lists show
+// their items in the first frame, and the report of a missing folder stands in the middle of the
+// screen, and a walkthrough's frame step returns once the screen shows the scene.
 // These prove that the real window behaves as the offscreen one that the other tests use.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "desktop/Desktop.h"
@@ -234,6 +235,79 @@ TEST_F(RealWindow, KeysTypedIntoAFieldAreTheAnswerARealClickChecks) {
         return shows(desktop_->grabScreen(), client.topLeft() + kStar, kYellow);
     })) << "the typed answer was checked as right and the star shown";
 }
+
+// A quiz of text buttons: an answer field at 100, 200, the text button "Check" at 100, 100
+// (120 x 40) that checks it and ends the game with the purple victory screen, and a green
+// square at 400, 100 that tells the scene is built.
+void writeTextButtonQuiz(const TempDir& dir) {
+    dir.makeDir("data_quiz");
+    dir.writePicture("data_quiz/green.bmp", 30, 30, kGreen);
+    dir.writeLines("data_quiz/allbackpictures.txt",
+                   {"*screencolor*clWhite#", "*picture1*name*green.bmp#",
+                    "*picture1*leftinpixels*400#", "*picture1*topinpixels*100#"});
+    dir.writeLines("data_quiz/alltextwindows.txt",
+                   {"*textwindow1*leftinpixels*100#", "*textwindow1*topinpixels*200#",
+                    "*textwindow1*widthinpixels*200#", "*textwindow1*rightanswer*cat#"});
+    dir.writeLines("data_quiz/allbuttons.txt",
+                   {"*button1*caption*Check#", "*button1*leftinpixels*100#",
+                    "*button1*topinpixels*100#", "*button1*widthinpixels*120#",
+                    "*button1*heightinpixels*40#", "*button1color*clYellow#",
+                    "*button1*click*textwindow1#checktext^", "*button1*clickALLGOOD*#victory^"});
+    dir.writeLines("data_quiz/victorypictures.txt", {"*screencolor*clPurple#"});
+}
+
+constexpr QPoint kTextButton{160, 120};   // the centre of "Check" in the client area
+constexpr QPoint kTextButtonRing{101, 120};  // on its left edge, where the focus ring lies
+constexpr QPoint kMarker{415, 115};
+
+// A way of answering the quiz and pressing "Check", as a player does it.
+struct TextButtonPlay {
+    const char* way;
+    std::function<void(const Desktop&, QRect client)> play;
+};
+
+void PrintTo(const TextButtonPlay& row, std::ostream* out) {
+    *out << row.way;
+}
+
+class TextButtonQuiz : public RealWindow, public ::testing::WithParamInterface<TextButtonPlay> {};
+
+TEST_P(TextButtonQuiz, IsWon) {
+    TempDir dir;
+    writeTextButtonQuiz(dir);
+    Game game(dir, desktop_->display());
+    const QRect client = sceneShown(game, kMarker, kGreen);
+    ASSERT_TRUE(client.isValid()) << game.errors();
+
+    GetParam().play(*desktop_, client);
+    EXPECT_TRUE(waitUntil([&] {
+        return shows(desktop_->grabScreen(), client.topLeft() + QPoint(5, 5), kPurple);
+    })) << "the text button checked the answer and won the game";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByMouseAndByKeys, TextButtonQuiz,
+    ::testing::Values(
+        TextButtonPlay{"by mouse",
+                       [](const Desktop& desktop, QRect client) {
+                           ASSERT_TRUE(desktop.clickAt(client.topLeft() + QPoint(120, 205)));
+                           ASSERT_TRUE(desktop.typeText("cat"));
+                           ASSERT_TRUE(desktop.clickAt(client.topLeft() + kTextButton));
+                       }},
+        TextButtonPlay{"by keys",
+                       [](const Desktop& desktop, QRect client) {
+                           ASSERT_TRUE(desktop.pressKey("Tab"));  // the field comes first
+                           ASSERT_TRUE(desktop.typeText("cat"));
+                           ASSERT_TRUE(desktop.pressKey("Tab"));
+                           EXPECT_TRUE(waitUntil([&] {
+                               return shows(desktop.grabScreen(),
+                                            client.topLeft() + kTextButtonRing, 0x000000);
+                           })) << "the focused text button wears the focus ring";
+                           ASSERT_TRUE(desktop.pressKey("Return"));
+                       }}),
+    [](const ::testing::TestParamInfo<TextButtonPlay>& info) {
+        return std::string(info.param.way == std::string("by mouse") ? "ByMouse" : "ByKeys");
+    });
 
 // A silver scene with a yellow star at 300, 100 and a list of four items (black letters on
 // white) at 100, 200, 200 x 150.

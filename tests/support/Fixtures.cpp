@@ -48,6 +48,16 @@ void TempDir::writePicture(const std::string& name, int width, int height, Color
         throw std::runtime_error("cannot write picture " + target.string());
 }
 
+void TempDir::writeAlphaPicture(const std::string& name, int width, int height, Color color,
+                                int alpha) const {
+    const fs::path target = fs::path(path_) / name;
+    fs::create_directories(target.parent_path());
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF, alpha));
+    if (!image.save(QString::fromStdString(target.string()), "PNG"))
+        throw std::runtime_error("cannot write picture " + target.string());
+}
+
 void TempDir::makeDir(const std::string& name) const {
     fs::create_directories(fs::path(path_) / name);
 }

@@ -27,6 +27,10 @@ class TempDir {
     void writeLines(const std::string& name, const std::vector<std::string>& lines) const;
     // A picture of one colour (0x00BBGGRR); the format follows the extension of name.
     void writePicture(const std::string& name, int width, int height, Color color) const;
+    // A PNG picture with an alpha channel, every pixel of one colour and one alpha (255 is
+    // opaque), as paint programs and ImageMagick save them.
+    void writeAlphaPicture(const std::string& name, int width, int height, Color color,
+                           int alpha) const;
     void makeDir(const std::string& name) const;
     // Makes name a file that exists and that this process cannot read: a file without
     // permissions, or, for a privileged process that reads any file, a link to a write-only
