@@ -4,6 +4,7 @@
 
 #include "app/ScriptWords.h"
 #include "authoring/Diagnostics.h"
+#include "platform/Encoding.h"
 #include "scenario/Convert.h"
 #include "scenario/Keys.h"
 #include "scenario/Strings.h"
@@ -176,9 +177,36 @@ void WriteScripts(std::ostream& out) {
            "`*textwindow1*rightanswer*Paris!#` accept nothing.\n\n";
 }
 
+// The marks of code page 1251's upper half, as they show: every character of it that is no
+// Cyrillic letter and not blank.
+std::string Cp1251Marks() {
+    std::string marks;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const std::string shown = cp1251ToUtf8(std::string(1, static_cast<char>(byte)));
+        const bool cyrillic = shown >= "\xD0\x80" && shown <= "\xD3\xBF";  // U+0400 to U+04FF
+        const bool blank = shown == "\xC2\xA0" || shown == "\xC2\xAD";    // no-break, soft hyphen
+        const bool unassigned = shown == "\xEF\xBF\xBD";
+        if (cyrillic || blank || unassigned) continue;
+        marks += (marks.empty() ? "" : " ") + shown;
+    }
+    return marks;
+}
+
 void WriteEncoding(std::ostream& out) {
-    out << "## Saving in code page 1251 on Linux\n\n"
-           "The engine reads scenario files as code page 1251 (Windows Cyrillic).\n\n"
+    out << "## Encodings\n\n"
+           "A scenario file may be saved in code page 1251 (Windows Cyrillic) or in UTF-8. A "
+           "file that is valid UTF-8 and holds any character outside ASCII, or that begins "
+           "with the UTF-8 byte-order mark, is converted to code page 1251 as it is read; any "
+           "other file is read as code page 1251. A file that mixes the two is read as code "
+           "page 1251, and its UTF-8 lines show garbage (VC603).\n\n"
+           "Either way a game shows only the characters of code page 1251: the Latin letters "
+           "A to Z without accents, the Cyrillic letters of Russian, Ukrainian, Belarusian, "
+           "Bulgarian, Serbian and Macedonian, digits, the marks of ASCII and these: "
+        << Cp1251Marks()
+        << ". Any other character of a UTF-8 file (an emoji, a check mark, an arrow, a letter "
+           "with an accent such as é, a Greek letter) reads as `?`, and `velmora --check` "
+           "names each with its place (VC607).\n\n"
+           "To save a file in code page 1251, which every copy of the engine reads, on Linux:\n\n"
            "- gedit / GNOME Text Editor: *Save As*, Character Encoding *Cyrillic (WINDOWS-1251)*.\n"
            "- Kate / KWrite: *File > Save As with Encoding > Cyrillic (Windows-1251)*.\n"
            "- VS Code: click the encoding in the status bar, *Save with Encoding*, "
@@ -201,6 +229,10 @@ void WriteFindings(std::ostream& out) {
             << (info.severity == DiagnosticSeverity::Error ? "error" : "warning") << " | "
             << Cell(info.title) << " | " << Code(info.example) << " | " << Cell(info.fix) << " |\n";
     }
+    out << "\nCodes no longer reported, never given to another finding:\n\n";
+    for (const RetiredFinding& retired : RetiredFindings())
+        out << "- " << retired.code << ", " << Cell(retired.title) << ": " << Cell(retired.why)
+            << ".\n";
 }
 
 // "`press NAME [left\|right\|middle]`": a word and what follows it.
