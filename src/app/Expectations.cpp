@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/ReportWindow.h"
+#include "app/ScriptWords.h"
 #include "interaction/ElementRef.h"
 #include "outcome/OutcomeScreen.h"
 #include "platform/Encoding.h"
@@ -138,20 +139,32 @@ class Checker {
         std::istringstream in(words);
         std::string what;
         in >> what;
-        if (what == "visible" || what == "hidden") return visibility(what, restOfLine(in));
-        if (what == "text" || what == "color" || what == "picture") {
-            std::string name;
-            in >> name;
-            return elementValue(what, name, restOfLine(in));
+        const ExpectationWord* word = FindExpectation(what);
+        if (!word) return error(UnknownExpectationMessage(what));
+        switch (word->kind) {
+            case ExpectationKind::Visible:
+            case ExpectationKind::Hidden:
+                return visibility(what, restOfLine(in));
+            case ExpectationKind::Text:
+            case ExpectationKind::Color:
+            case ExpectationKind::Picture: {
+                std::string name;
+                in >> name;
+                return elementValue(what, name, restOfLine(in));
+            }
+            case ExpectationKind::Outcome:
+                return outcome(restOfLine(in));
+            case ExpectationKind::Mark:
+                return mark(restOfLine(in));
+            case ExpectationKind::Sound:
+            case ExpectationKind::Video:
+                return media(what, restOfLine(in));
+            case ExpectationKind::Report:
+                return report(restOfLine(in));
+            case ExpectationKind::NoErrors:
+                return noErrors();
         }
-        if (what == "outcome") return outcome(restOfLine(in));
-        if (what == "mark") return mark(restOfLine(in));
-        if (what == "sound" || what == "video") return media(what, restOfLine(in));
-        if (what == "report") return report(restOfLine(in));
-        if (what == "no-errors") return noErrors();
-        ExpectationCheck result;
-        result.scriptError = "unknown expectation '" + what + "'";
-        return result;
+        return error(UnknownExpectationMessage(what));
     }
 
   private:

@@ -11,6 +11,7 @@
 
 #include "app/Expectations.h"
 #include "app/Inspection.h"
+#include "app/ScriptWords.h"
 #include "platform/Encoding.h"
 #include "platform/QtWindow.h"
 #include "scene/Game.h"
@@ -52,50 +53,66 @@ class ScriptRunner {
         std::istringstream words(line);
         std::string verb;
         words >> verb;
-        if (verb == "press" || verb == "release" || verb == "click" || verb == "dblclick")
-            return mouseStep(verb, words, error);
-        if (verb == "type") return typeStep(words, error);
-        if (verb == "key") return keyStep(words, error);
-        if (verb == "wait") {
-            int milliseconds = 0;
-            if (!(words >> milliseconds)) {
-                error = "wait needs a number of milliseconds";
-            } else {
-                target_.waiting(true);
-                keepProcessing(milliseconds);
-                target_.waiting(false);
-            }
+        const StepWord* word = FindStep(verb);
+        if (!word) {
+            error = UnknownStepMessage(verb);
             return true;
         }
-        if (verb == "frame") {
-            window_.waitUntilShown();
+        switch (word->kind) {
+            case StepKind::Press:
+            case StepKind::Release:
+            case StepKind::Click:
+            case StepKind::DoubleClick:
+                return mouseStep(verb, words, error);
+            case StepKind::Type:
+                return typeStep(words, error);
+            case StepKind::Key:
+                return keyStep(words, error);
+            case StepKind::Wait:
+                return waitStep(words, error);
+            case StepKind::Frame:
+                window_.waitUntilShown();
+                return true;
+            case StepKind::Expect:
+                return expectStep(words, error);
+            case StepKind::Dump:
+            case StepKind::Screenshot:
+                return writeStep(verb, words, error);
+            case StepKind::Close:
+                window_.close();
+                return false;
+        }
+        return true;
+    }
+
+    bool waitStep(std::istringstream& words, std::string& error) {
+        int milliseconds = 0;
+        if (!(words >> milliseconds)) {
+            error = "wait needs a number of milliseconds";
             return true;
         }
-        if (verb == "expect") return expectStep(words, error);
-        if (verb == "dump" || verb == "screenshot") {
-            std::string file;
-            words >> std::ws;
-            std::getline(words, file);
-            if (file.empty()) {
-                error = verb + " needs a file name";
-            } else if (const std::string outside =
-                           target_.writableFolder
-                               ? WriteOutsideFolder(file, *target_.writableFolder)
-                               : std::string();
-                       !outside.empty()) {
-                error = verb + " may not write " + file + ": " + outside;
-            } else if (verb == "dump"
-                           ? !WriteInspection(file, game(), window_, log_)
-                           : !window_.widget()->grab().save(QString::fromStdString(file), "PNG")) {
-                error = "cannot write " + file;
-            }
-            return true;
+        target_.waiting(true);
+        keepProcessing(milliseconds);
+        target_.waiting(false);
+        return true;
+    }
+
+    bool writeStep(const std::string& verb, std::istringstream& words, std::string& error) {
+        std::string file;
+        words >> std::ws;
+        std::getline(words, file);
+        if (file.empty()) {
+            error = verb + " needs a file name";
+        } else if (const std::string outside =
+                       target_.writableFolder ? WriteOutsideFolder(file, *target_.writableFolder)
+                                              : std::string();
+                   !outside.empty()) {
+            error = verb + " may not write " + file + ": " + outside;
+        } else if (verb == "dump"
+                       ? !WriteInspection(file, game(), window_, log_)
+                       : !window_.widget()->grab().save(QString::fromStdString(file), "PNG")) {
+            error = "cannot write " + file;
         }
-        if (verb == "close") {
-            window_.close();
-            return false;
-        }
-        error = "unknown step '" + verb + "'";
         return true;
     }
 

@@ -54,6 +54,9 @@ std::optional<RecordPlace> FindSwitchPlace(const CheckedFile& file, const std::s
 // The parts of the check, in the order they run.
 // Reports the encoding problems of the file's bytes as written.
 void CheckEncoding(CheckContext& context, const CheckedFile& file);
+// Reports each character of a UTF-8 file that reads as "?"; the file's lines must be those the
+// engine reads.
+void CheckUnmappableCharacters(CheckContext& context, const CheckedFile& file);
 void FindRecords(CheckContext& context, CheckedFile& file);
 void CheckValues(CheckContext& context, const CheckedFile& file);
 void CheckNamedFiles(CheckContext& context, const CheckedFile& file);

@@ -103,21 +103,30 @@ const std::vector<FindingInfo>& Findings() {
         {Finding::FieldWithoutAnswer, "VC502", S::Warning, "text window without a right answer",
          "*textwindow2*topinpixels*40# and no *textwindow2*rightanswer*",
          "add *textwindow2*rightanswer*...# records"},
-        {Finding::Utf8File, "VC601", S::Warning, "file saved as UTF-8",
-         "Cyrillic letters saved as UTF-8",
-         "save the file in code page 1251 (see Saving in code page 1251 on Linux)"},
         {Finding::ByteOrderMark, "VC602", S::Warning, "byte-order mark at the start of the file",
          "a file saved \"with BOM\"", "save without a byte-order mark"},
         {Finding::MixedEncoding, "VC603", S::Warning, "file mixing UTF-8 and code page 1251",
-         "lines pasted from another editor", "save the whole file in code page 1251"},
+         "lines pasted from another editor",
+         "save the whole file in one encoding, UTF-8 or code page 1251"},
         {Finding::ControlCharacter, "VC604", S::Warning, "control character in a line",
          "a tab before a file name", "remove the character"},
         {Finding::TextAfterEndOfFile, "VC605", S::Warning,
          "text after a Ctrl-Z, which ends the file", "records after byte 26", "remove the Ctrl-Z"},
         {Finding::TrailingBlanks, "VC606", S::Warning, "blanks at the end of a value without \"#\"",
          "*text1*string1*Hello   ", "end the value with \"#\": *text1*string1*Hello#"},
+        {Finding::UnmappableCharacter, "VC607", S::Warning,
+         "character that code page 1251 cannot hold, shown as \"?\"",
+         "*text1*string1*Well done \xF0\x9F\x98\x80# in a UTF-8 file",
+         "leave it out, or write a character of code page 1251 (see Encodings)"},
     };
     return findings;
+}
+
+const std::vector<RetiredFinding>& RetiredFindings() {
+    static const std::vector<RetiredFinding> retired = {
+        {"VC601", "file saved as UTF-8", "a UTF-8 file is read as it is written"},
+    };
+    return retired;
 }
 
 const FindingInfo& InfoOf(Finding finding) {

@@ -44,12 +44,12 @@ enum class Finding {
     UnclosedBranch,
     AnswerNeverMatches,
     FieldWithoutAnswer,
-    Utf8File,
     ByteOrderMark,
     MixedEncoding,
     ControlCharacter,
     TextAfterEndOfFile,
     TrailingBlanks,
+    UnmappableCharacter,
 };
 
 struct FindingInfo {
@@ -63,6 +63,14 @@ struct FindingInfo {
 
 const std::vector<FindingInfo>& Findings();
 const FindingInfo& InfoOf(Finding finding);
+
+// A code no longer reported. It stays listed, so that no other finding ever takes it.
+struct RetiredFinding {
+    std::string_view code;
+    std::string_view title;  // what it found
+    std::string_view why;    // why it is no longer a finding
+};
+const std::vector<RetiredFinding>& RetiredFindings();
 
 struct Diagnostic {
     std::string file;  // the scenario file's name in the game folder ("allbuttons.txt")

@@ -1,6 +1,10 @@
-// The bytes of a scenario file: its encoding (code page 1251 is what the engine reads), a
-// byte-order mark, control characters, and text after a Ctrl-Z that ends the file early.
+// The bytes of a scenario file: its encoding (code page 1251, or UTF-8 that the engine converts
+// as it reads it), characters that code page 1251 cannot hold, a byte-order mark, control
+// characters, and text after a Ctrl-Z that ends the file early.
+#include <cstdio>
+
 #include "authoring/CheckContext.h"
+#include "scenario/ScenarioText.h"
 
 namespace velmora {
 
@@ -40,20 +44,30 @@ void CheckLineEncodings(CheckContext& context, const CheckedFile& file, std::siz
         if (kind == LineBytes::Utf8 && !firstUtf8) firstUtf8 = i;
         if (kind == LineBytes::Other && !firstOther) firstOther = i;
     }
-    if (!firstUtf8) return;
-    if (firstOther) {
-        context.diagnostics.Report(
-            PlaceIn(file, *firstUtf8, 0), Finding::MixedEncoding,
-            "this line is UTF-8 but line " + std::to_string(*firstOther + 1) +
-                " is code page 1251: the file is read as code page 1251, so this line shows "
-                "garbage; save the whole file in code page 1251");
-        return;
-    }
+    // A file wholly in UTF-8 is read as it is written; only a mixed one loses text.
+    if (!firstUtf8 || !firstOther) return;
     context.diagnostics.Report(
-        PlaceIn(file, *firstUtf8, 0), Finding::Utf8File,
-        "file is UTF-8: it is converted as it is read, but game files are code "
-        "page 1251 (save it so, and it reads the same in every copy of the "
-        "engine)");
+        PlaceIn(file, *firstUtf8, 0), Finding::MixedEncoding,
+        "this line is UTF-8 but line " + std::to_string(*firstOther + 1) +
+            " is code page 1251: the file is read as code page 1251, so this line shows "
+            "garbage; save the whole file in one encoding");
+}
+
+// "U+1F600" for a character of the message.
+std::string CodePointName(char32_t character) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+    return name;
+}
+
+std::string UnmappableMessage(const std::u32string& characters) {
+    std::string names;
+    for (const char32_t character : characters)
+        names += (names.empty() ? "" : " ") + CodePointName(character);
+    const bool one = characters.size() == 1;
+    return std::string(one ? "character " : "characters ") + names +
+           (one ? " has" : " have") + " no place in code page 1251: the game reads \"" +
+           std::string(characters.size(), '?') + "\" in " + (one ? "its" : "their") + " place";
 }
 
 void CheckControlCharacters(CheckContext& context, const CheckedFile& file) {
@@ -88,11 +102,20 @@ void CheckEncoding(CheckContext& context, const CheckedFile& file) {
     const bool marked = file.bytes.starts_with(ByteOrderMark);
     if (marked)
         context.diagnostics.Report(PlaceIn(file, 0, 0), Finding::ByteOrderMark,
-                                   "file starts with a UTF-8 byte-order mark; save it in code "
-                                   "page 1251 without one");
+                                   "file starts with a UTF-8 byte-order mark; save it "
+                                   "without one");
     CheckLineEncodings(context, file, marked ? ByteOrderMark.size() : 0);
     CheckControlCharacters(context, file);
     CheckEndOfFile(context, file);
+}
+
+void CheckUnmappableCharacters(CheckContext& context, const CheckedFile& file) {
+    for (const UnmappableText& found : FindUnmappable(file.bytes)) {
+        const auto line = static_cast<std::size_t>(found.place.line - 1);
+        const auto column = static_cast<std::size_t>(found.place.column - 1);
+        context.diagnostics.Report(PlaceIn(file, line, column), Finding::UnmappableCharacter,
+                                   UnmappableMessage(found.characters));
+    }
 }
 
 }  // namespace velmora

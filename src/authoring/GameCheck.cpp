@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "scenario/Lookup.h"
+#include "scenario/ScenarioFiles.h"
 #include "scenario/ScenarioText.h"
 
 namespace velmora {
@@ -60,6 +61,7 @@ void ReadScenarioFiles(CheckContext& context) {
 }  // namespace
 
 DiagnosticList CheckGame(const std::string& dataDir) {
+    const QuietLostCharacters reportedAsFindings;
     DiagnosticList diagnostics;
     CheckContext context{dataDir, ParentFolder(dataDir), {}, diagnostics};
     ReadScenarioFiles(context);
@@ -67,6 +69,7 @@ DiagnosticList CheckGame(const std::string& dataDir) {
         CheckEncoding(context, file);
         // The records are then read as the engine reads them: a UTF-8 file converted.
         file.lines = SplitScenarioLines(DecodeScenarioText(file.bytes).bytes);
+        CheckUnmappableCharacters(context, file);
         FindRecords(context, file);
     }
     for (const CheckedFile& file : context.files) {

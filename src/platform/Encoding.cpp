@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -60,6 +61,15 @@ std::uint32_t nextCodePoint(const std::string& s, std::size_t& i) {
     return cp;
 }
 
+// The byte of code page 1251 that holds the code point, if there is one.
+std::optional<char> cp1251Byte(std::uint32_t cp) {
+    if (cp < 0x80) return static_cast<char>(cp);
+    if (cp == 0xFFFD) return std::nullopt;
+    const auto found = std::find(kUpperHalf.begin(), kUpperHalf.end(), cp);
+    if (found == kUpperHalf.end()) return std::nullopt;
+    return static_cast<char>(0x80 + (found - kUpperHalf.begin()));
+}
+
 }  // namespace
 
 std::string cp1251ToUtf8(const std::string& text) {
@@ -81,22 +91,24 @@ std::string utf8ToCp1251(const std::string& text, std::size_t& unmappable) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::uint32_t cp = nextCodePoint(text, i);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        char mapped = '?';
-        for (std::size_t k = 0; k < kUpperHalf.size(); ++k) {
-            if (kUpperHalf[k] == cp && cp != 0xFFFD) {
-                mapped = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        if (mapped == '?') ++unmappable;
-        out += mapped;
+        const std::optional<char> byte = cp1251Byte(nextCodePoint(text, i));
+        if (!byte) ++unmappable;
+        out += byte.value_or('?');
     }
     return out;
+}
+
+std::vector<UnmappableRun> unmappableRuns(const std::string& text) {
+    std::vector<UnmappableRun> runs;
+    bool inRun = false;
+    for (std::size_t i = 0, position = 0; i < text.size(); ++position) {
+        const std::uint32_t cp = nextCodePoint(text, i);
+        const bool unmappable = !cp1251Byte(cp);
+        if (unmappable && !inRun) runs.push_back({position, {}});
+        if (unmappable) runs.back().characters += static_cast<char32_t>(cp);
+        inRun = unmappable;
+    }
+    return runs;
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "scenario/ScenarioFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -55,15 +56,23 @@ bool StampShowsLaterChanges(const FileStamp& stamp, long long lookedAtNs) {
     return stamp.changedNs + settlingNs < lookedAtNs;
 }
 
-// Says once per file and run that characters were lost in the conversion from UTF-8.
-void ReportUnmappable(const std::string& path, std::size_t count) {
+std::atomic<int> quietLostCharacters = 0;  // how many QuietLostCharacters live
+
+// Says once per file and run that characters were lost in the conversion from UTF-8, and where
+// the first stands.
+void ReportUnmappable(const std::string& path, const ScenarioText& text) {
     static std::mutex mutex;
     static std::set<std::string> reported;
+    if (quietLostCharacters > 0) return;
     std::lock_guard lock(mutex);
     if (!reported.insert(path).second) return;
-    std::cerr << cp1251ToUtf8(path) << ": " << count
+    std::cerr << cp1251ToUtf8(path) << ": " << text.unmappable
               << " character(s) of this UTF-8 file have no place in code page 1251 and read as "
-                 "\"?\"\n";
+                 "\"?\"";
+    const TextPlace first = text.firstUnmappable;
+    if (first.line > 0)
+        std::cerr << ", the first on line " << first.line << ", column " << first.column;
+    std::cerr << "\n";
 }
 
 // The one read of a scenario file's bytes, as code page 1251 text.
@@ -71,7 +80,7 @@ std::optional<std::string> ReadScenarioFile(const std::string& path) {
     std::optional<std::string> raw = readWholeFile(path);
     if (!raw) return raw;
     ScenarioText text = DecodeScenarioText(std::move(*raw));
-    if (text.unmappable > 0) ReportUnmappable(path, text.unmappable);
+    if (text.unmappable > 0) ReportUnmappable(path, text);
     return std::move(text.bytes);
 }
 
@@ -165,6 +174,14 @@ std::shared_ptr<const ScenarioLines> ScenarioFileLines(const std::string& path) 
     const bool settled = StampShowsLaterChanges(*stamp, lookedAt);
     cache.files[path] = KeptFile{*stamp, settled, shared};
     return shared;
+}
+
+QuietLostCharacters::QuietLostCharacters() {
+    ++quietLostCharacters;
+}
+
+QuietLostCharacters::~QuietLostCharacters() {
+    --quietLostCharacters;
 }
 
 std::size_t ScenarioFileReadsSoFar() {

@@ -56,6 +56,16 @@ struct ScenarioLines {
 // when the file changes meanwhile.
 std::shared_ptr<const ScenarioLines> ScenarioFileLines(const std::string& path);
 
+// While one lives, characters that a UTF-8 file loses in the conversion to code page 1251 are not
+// said on standard error: the scenario check reports each of them as a finding instead.
+class QuietLostCharacters {
+  public:
+    QuietLostCharacters();
+    ~QuietLostCharacters();
+    QuietLostCharacters(const QuietLostCharacters&) = delete;
+    QuietLostCharacters& operator=(const QuietLostCharacters&) = delete;
+};
+
 // How many times a scenario file has been read from disk by this process: for tests and
 // benchmarks that check that files are not read once per lookup.
 std::size_t ScenarioFileReadsSoFar();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/Encoding.h"
+#include "scenario/Lookup.h"
 
 namespace velmora {
 namespace {
@@ -50,15 +51,41 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+bool ReadsAsUtf8(std::string_view raw) {
+    const bool marked = raw.starts_with(ByteOrderMark);
+    if (marked) raw.remove_prefix(ByteOrderMark.size());
+    return (marked || !isAscii(raw)) && IsValidUtf8(raw);
+}
+
+std::vector<UnmappableText> FindUnmappable(std::string_view raw) {
+    std::vector<UnmappableText> found;
+    if (!ReadsAsUtf8(raw)) return found;
+    if (raw.starts_with(ByteOrderMark)) raw.remove_prefix(ByteOrderMark.size());
+    const std::vector<std::string> lines = SplitScenarioLines(raw);
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        for (UnmappableRun& run : unmappableRuns(lines[line])) {
+            const TextPlace place{static_cast<int>(line) + 1, static_cast<int>(run.position) + 1};
+            found.push_back({place, std::move(run.characters)});
+        }
+    }
+    return found;
+}
+
 ScenarioText DecodeScenarioText(std::string raw) {
     ScenarioText text;
-    const bool marked = raw.starts_with(ByteOrderMark);
-    if (marked) raw.erase(0, ByteOrderMark.size());
-    if ((marked || !isAscii(raw)) && IsValidUtf8(raw)) {
-        text.bytes = utf8ToCp1251(raw, text.unmappable);
-        text.convertedFromUtf8 = true;
-    } else {
+    const bool utf8 = ReadsAsUtf8(raw);
+    if (raw.starts_with(ByteOrderMark)) raw.erase(0, ByteOrderMark.size());
+    if (!utf8) {
         text.bytes = std::move(raw);
+        return text;
+    }
+    text.bytes = utf8ToCp1251(raw, text.unmappable);
+    text.convertedFromUtf8 = true;
+    // Rare, so looked for line by line only then. Characters after a Ctrl-Z are counted but
+    // stand in no line.
+    if (text.unmappable > 0) {
+        const std::vector<UnmappableText> found = FindUnmappable(raw);
+        if (!found.empty()) text.firstUnmappable = found.front().place;
     }
     return text;
 }

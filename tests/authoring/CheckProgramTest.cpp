@@ -8,8 +8,11 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string_view>
 
+#include "authoring/Diagnostics.h"
 #include "authoring/Reference.h"
 #include "support/Fixtures.h"
 
@@ -107,6 +110,14 @@ TEST(CheckProgram, UsageErrorsEndWithTwo) {
     dir.makeDir("data_quiz");
     EXPECT_EQ(RunCheck(dir, {"--check", "--format=xml"}).exitCode, 2);
     EXPECT_EQ(RunCheck(dir, {"--format=json"}).exitCode, 2) << "--format without --check";
+}
+
+TEST(Findings, EveryCodeBelongsToOneFindingRetiredCodesIncluded) {
+    std::set<std::string_view> codes;
+    for (const FindingInfo& info : Findings())
+        EXPECT_TRUE(codes.insert(info.code).second) << info.code << " is given twice";
+    for (const RetiredFinding& retired : RetiredFindings())
+        EXPECT_TRUE(codes.insert(retired.code).second) << retired.code << " was retired";
 }
 
 TEST(ScenarioReferencePage, IsUpToDate) {

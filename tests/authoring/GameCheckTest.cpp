@@ -501,20 +501,14 @@ INSTANTIATE_TEST_SUITE_P(
                    Finding::TransparentWithAlpha,
                    "picture \"cow.png\" has its own alpha channel"},
         // The files themselves
-        BrokenQuiz{"file saved as UTF-8",
+        BrokenQuiz{"emoji in a UTF-8 file",
                    Texts,
                    Edit::Replace,
-                   {"*text1*string1*\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82#"},
-                   1,
-                   Finding::Utf8File,
-                   "file is UTF-8"},
-        BrokenQuiz{"UTF-8 file naming a picture that exists",
-                   Pictures,
-                   Edit::Append,
-                   {"*picture3*name*\xD0\xBA\xD0\xBE\xD1\x82.bmp#"},
-                   1,
-                   Finding::Utf8File,
-                   "file is UTF-8"},
+                   {"*text1*string1*\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82#",
+                    "*text1*string2*Well done \xF0\x9F\x98\x80#"},
+                   2,
+                   Finding::UnmappableCharacter,
+                   "character U+1F600 has no place in code page 1251: the game reads \"?\""},
         BrokenQuiz{"byte-order mark",
                    Texts,
                    Edit::Replace,
@@ -674,6 +668,42 @@ TEST(GameCheck, KeepsOnlyThePartOfALongLineAroundEachFinding) {
         const std::string shown = FormatDiagnostic(last, "data_quiz", CaretView::On);
         EXPECT_LT(shown.size(), 2 * MaxRecordExcerpt + 200) << shown;
     }
+}
+
+TEST(GameCheck, FindsNothingInAQuizSavedAsUtf8) {
+    auto files = CorrectQuiz();
+    // Привет — «кот» №1: Cyrillic letters and the marks code page 1251 holds.
+    files[Texts].push_back(
+        "*text2*string1*\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE2\x80\x94 "
+        "\xC2\xAB\xD0\xBA\xD0\xBE\xD1\x82\xC2\xBB \xE2\x84\x96\x31#");
+    files[Pictures].push_back("*picture3*name*\xD0\xBA\xD0\xBE\xD1\x82.bmp#");  // кот.bmp exists
+    TempDir dir;
+    const DiagnosticList found = CheckGame(WriteQuiz(dir, files));
+    for (const Diagnostic& d : found.All())
+        ADD_FAILURE() << d.file << ":" << d.line << ": " << d.message;
+}
+
+TEST(GameCheck, PointsAtEachRunOfCharactersThatReadAsQuestionMarks) {
+    auto files = CorrectQuiz();
+    // Кот 😀 and ❤️ (a heart and the selector that asks for its colour form): two runs.
+    files[Texts] = {"*text1*string1*\xD0\x9A\xD0\xBE\xD1\x82 \xF0\x9F\x98\x80 and "
+                    "\xE2\x9D\xA4\xEF\xB8\x8F#"};
+    TempDir dir;
+    ::testing::internal::CaptureStderr();
+    const DiagnosticList found = CheckGame(WriteQuiz(dir, files));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "")
+        << "the findings take the place of the note that playing gives";
+    ASSERT_EQ(found.All().size(), 2u);
+    const Diagnostic& emoji = found.All()[0];
+    const Diagnostic& heart = found.All()[1];
+    // Columns count characters, as in the line the engine reads: "*text1*string1*Кот ?".
+    EXPECT_EQ(emoji.column, 20);
+    EXPECT_EQ(heart.column, 26);
+    EXPECT_EQ(emoji.record, "*text1*string1*\xCA\xEE\xF2 ? and ??#");
+    EXPECT_EQ(heart.message,
+              "characters U+2764 U+FE0F have no place in code page 1251: the game reads \"??\" "
+              "in their place");
+    EXPECT_EQ(heart.severity(), DiagnosticSeverity::Warning);
 }
 
 TEST(GameCheck, PointsAtTheValueWithinItsLine) {

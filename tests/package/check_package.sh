@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree and checks it as a player would meet it: lintian
 # finds no error, the package holds the program, launcher, icon, metadata, manual page, demo and
-# guides, and the program installed from it into a temporary root plays the installed demo
-# headless to its victory. Usage: check_package.sh BUILD_DIR
+# guides, the guides' links lead to installed files and their commands are the installed ones,
+# and the program installed from it into a temporary root plays the installed demo headless to
+# its victory. Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -79,6 +80,31 @@ if grep '^E:' "$work/appstream.log" | grep -v 'web-url-expected'; then
 fi
 file "$root/usr/share/velmora/screenshots/demo.png" | grep -q 'PNG image data, 1024 x 740' ||
   fail "the screenshot is not a 1024 x 740 picture"
+
+echo "== the installed guides"
+# The anchor a heading gets: small letters, marks dropped, blanks as dashes.
+anchors_of() {
+  sed -n 's/^#\{1,6\} //p' "$1" | tr 'A-Z' 'a-z' | sed 's/[^a-z0-9 _-]//g; s/ /-/g'
+}
+docs="$root/usr/share/doc/velmora"
+for guide in "$docs"/*.md; do
+  name=$(basename "$guide")
+  # Links and pictures lead to installed files, and to headings those files have.
+  for link in $(grep -o '\]([^) ]*)' "$guide" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*:' || true); do
+    file=${link%%#*}
+    target=$docs/${file:-$name}
+    [ -e "$target" ] || { fail "$name links to $link, which is not installed"; continue; }
+    anchor=${link#"$file"}
+    anchor=${anchor#\#}
+    [ -z "$anchor" ] || anchors_of "$target" | grep -qx -- "$anchor" ||
+      fail "$name links to $link, a heading $(basename "$target") does not have"
+  done
+  # Commands and folders of a source checkout mean nothing where the guides are installed.
+  if grep -n 'build/\|scripts/\|examples/' "$guide"; then
+    fail "$name names commands or folders of the source checkout"
+  fi
+done
+grep -q '](images/demo.png)' "$docs/README.md" || fail "the installed README shows no picture"
 
 echo "== manual page"
 MANWIDTH=100 man -l -P cat "$root/usr/share/man/man6/velmora.6.gz" >"$work/manual" 2>"$work/man.log" ||

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "scenario/Lookup.h"
 #include "scenario/ScenarioText.h"
@@ -75,6 +77,50 @@ TEST(ScenarioText, LostCharactersAreReportedOncePerFile) {
     EXPECT_NE(said.find("allbacktexts.txt: 2 character"), std::string::npos) << said;
     EXPECT_EQ(said.find("allbacktexts.txt", said.find("allbacktexts.txt") + 1), std::string::npos)
         << "once, not once per lookup: " << said;
+}
+
+struct UnmappableCase {
+    std::string raw;
+    std::vector<std::pair<int, int>> places;  // line and column of each run
+    const char* why;
+};
+
+TEST(ScenarioText, FindsWhereCharactersReadAsQuestionMarks) {
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const std::string heart = "\xE2\x9D\xA4\xEF\xB8\x8F";  // a heart and its colour selector
+    const UnmappableCase rows[] = {
+        {"*t*ok#\r\n*t*\xD0\x9A\xD0\xBE\xD1\x82 " + emoji + "#\r\n", {{2, 8}},
+         "columns count characters (Кот is three), not bytes"},
+        {"*t*" + heart + emoji + " " + emoji + "#", {{1, 4}, {1, 8}},
+         "characters next to each other are one run"},
+        {"\xEF\xBB\xBF*t*" + emoji + "#", {{1, 4}}, "the byte-order mark is no column"},
+        {"*t*\xE2\x80\x94 \xE2\x84\x96#", {}, "the em dash and the numero sign are in code page 1251"},
+        {"*t*ok#\x1A*t*" + emoji + "#", {}, "nothing after a Ctrl-Z is read"},
+        {"*t*\xCA\xEE\xF2#", {}, "a code page 1251 file reads every byte as a character"},
+    };
+    for (const UnmappableCase& row : rows) {
+        std::vector<std::pair<int, int>> places;
+        for (const UnmappableText& found : FindUnmappable(row.raw))
+            places.emplace_back(found.place.line, found.place.column);
+        EXPECT_EQ(places, row.places) << row.why;
+        const ScenarioText text = DecodeScenarioText(row.raw);
+        if (row.places.empty()) continue;
+        EXPECT_EQ(std::make_pair(text.firstUnmappable.line, text.firstUnmappable.column),
+                  row.places.front())
+            << row.why;
+    }
+}
+
+TEST(ScenarioText, SaysWhereTheFirstLostCharacterStands) {
+    TempDir dir;
+    dir.write("allbacktexts.txt", "*text1*string1*ok#\n*text2*string1*Hi \xe2\x9c\x93#\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadRecordValue(dir.file("allbacktexts.txt"), "*text2*string1*"), "Hi ?");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("allbacktexts.txt: 1 character(s) of this UTF-8 file have no place in "
+                        "code page 1251 and read as \"?\", the first on line 2, column 19\n"),
+              std::string::npos)
+        << said;
 }
 
 }  // namespace
