@@ -67,9 +67,10 @@ Session::Session(Options options, std::string programPath,
     FormCreate();
 
     const bool inspecting = options_.inspecting();
-    window_.setErrorSink([this, inspecting](const std::string& message) {
+    window_.setErrorSink([this, inspecting](const EngineError& error) {
+        const std::string message = error.what();
         log_.errors.push_back(message);
-        RecordErrorPlace(message);
+        RecordErrorPlace(error);
         if (!inspecting) QMessageBox::critical(window_.widget(), "Error", toQString(message));
     });
     connectGame();
@@ -91,8 +92,8 @@ Session::Session(Options options, std::string programPath,
 }
 
 // Standard error and the dump name the record an error came from; the box keeps the message.
-void Session::RecordErrorPlace(const std::string& message) {
-    const std::optional<ErrorPlace> place = PlaceOfError(message, game_->shell.StartDir);
+void Session::RecordErrorPlace(const EngineError& error) {
+    const std::optional<ErrorPlace> place = PlaceOfError(error, game_->shell.StartDir);
     if (!place) return;
     log_.errorPlaces.push_back(*place);
     std::cerr << cp1251ToUtf8(ErrorPlaceLine(*place)) << std::endl;

@@ -45,7 +45,7 @@ class Session {
     void FormDestroy();
     void activate();
     void finishInspection();
-    void RecordErrorPlace(const std::string& message);
+    void RecordErrorPlace(const EngineError& error);
     void end(int exitCode);
     void buildScene();
     bool canReloadNow() const;

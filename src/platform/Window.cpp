@@ -359,7 +359,7 @@ void MainWindow::runHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const EngineError& error) {
-        if (errorSink_) errorSink_(error.what());
+        if (errorSink_) errorSink_(error);
     }
 }
 
