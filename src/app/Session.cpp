@@ -11,9 +11,11 @@
 #include "app/Keyboard.h"
 #include "app/Shell.h"
 #include "app/Walkthrough.h"
+#include "authoring/GameCheck.h"
 #include "interaction/ReadAloud.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/QtSupport.h"
 
 namespace velmora {
@@ -70,9 +72,23 @@ Session::Session(Options options, std::string programPath,
     window_.setErrorSink([this, inspecting](const EngineError& error) {
         const std::string message = error.what();
         log_.errors.push_back(message);
-        RecordErrorPlace(error);
+        const std::optional<ErrorPlace> place = RecordErrorPlace(error);
+        if (panel_) {
+            // Shown before the error box, so the author reads it while the box waits.
+            problems_.addError(building_ ? ErrorSource::Build : ErrorSource::Click, message, place);
+            showProblems();
+        }
         if (!inspecting) QMessageBox::critical(window_.widget(), "Error", toQString(message));
     });
+    if (options_.watch) {
+        watcher_ = std::make_unique<GameWatcher>([this] { requestReload(); });
+        retry_.setSingleShot(true);
+        retry_.setInterval(100);
+        QObject::connect(&retry_, &QTimer::timeout, [this] { tryReload(); });
+        auto* reloadKey = new QShortcut(QKeySequence(Qt::Key_F5), window_.widget());
+        QObject::connect(reloadKey, &QShortcut::activated, [this] { requestReload(); });
+        panel_ = std::make_unique<ProblemsPanel>(window_.widget());
+    }
     connectGame();
     window_.setOnKey([this](Key key) {
         if (key == Key::F2) setReadingAloud(!game_->readingAloud);
@@ -81,22 +97,15 @@ Session::Session(Options options, std::string programPath,
     if (options_.speak) setReadingAloud(true);
     window_.setOnFirstActivation([this] { activate(); });
     window_.setOnClose([this] { FormClose(*game_); });
-    if (options_.watch) {
-        watcher_ = std::make_unique<GameWatcher>([this] { requestReload(); });
-        retry_.setSingleShot(true);
-        retry_.setInterval(100);
-        QObject::connect(&retry_, &QTimer::timeout, [this] { tryReload(); });
-        auto* reloadKey = new QShortcut(QKeySequence(Qt::Key_F5), window_.widget());
-        QObject::connect(reloadKey, &QShortcut::activated, [this] { requestReload(); });
-    }
 }
 
 // Standard error and the dump name the record an error came from; the box keeps the message.
-void Session::RecordErrorPlace(const EngineError& error) {
-    const std::optional<ErrorPlace> place = PlaceOfError(error, game_->shell.StartDir);
-    if (!place) return;
+std::optional<ErrorPlace> Session::RecordErrorPlace(const EngineError& error) {
+    std::optional<ErrorPlace> place = PlaceOfError(error, game_->shell.StartDir);
+    if (!place) return place;
     log_.errorPlaces.push_back(*place);
     std::cerr << cp1251ToUtf8(ErrorPlaceLine(*place)) << std::endl;
+    return place;
 }
 
 Session::~Session() {
@@ -117,6 +126,7 @@ void Session::FormCreate() {
 void Session::connectGame() {
     ConnectKeyboard(*game_, window_);
     if (speech_) game_->attachSpeech(*speech_);
+    if (panel_) game_->onClickLine = [this](const ScenarioPlace& line) { noteClickLine(line); };
 }
 
 void Session::setReadingAloud(bool on) {
@@ -156,6 +166,7 @@ void Session::activate() {
 
 void Session::buildScene() {
     building_ = true;
+    problems_.startBuild();
     try {
         FormActivate(*game_, programPath_);
     } catch (...) {
@@ -163,7 +174,44 @@ void Session::buildScene() {
         throw;
     }
     building_ = false;
-    if (watcher_) watcher_->watch(game_->shell.DataDir);
+    if (!watcher_) return;
+    watcher_->watch(game_->shell.DataDir);
+    // The check runs once the new scene is on the screen (unless an error box ran it already).
+    QTimer::singleShot(0, window_.widget(), [this, build = reloads_] {
+        if (build == reloads_) showProblems();
+    });
+}
+
+std::string Session::gameFolder() const {
+    const ShellState& shell = game_->shell;
+    std::string folder =
+        shell.DataDir.substr(std::min(shell.StartDir.size(), shell.DataDir.size()));
+    if (!folder.empty() && folder.back() == PathSeparator) folder.pop_back();
+    return folder;
+}
+
+void Session::showProblems() {
+    if (!panel_ || game_->shell.DataDir.empty()) return;
+    const std::string folder = gameFolder();
+    if (!problems_.checked()) {
+        DiagnosticList findings = CheckGame(game_->shell.DataDir);
+        std::cerr << SummaryLine(findings, folder);
+        problems_.setFindings(folder, std::move(findings));
+        for (const ProblemLine& line : problems_.findingLines()) std::cerr << ProblemText(line);
+        std::cerr.flush();
+    }
+    panel_->show(cp1251ToUtf8(folder), problems_.lines());
+}
+
+void Session::noteClickLine(const ScenarioPlace& line) {
+    const std::string& dataDir = game_->shell.DataDir;
+    if (!line.path.starts_with(dataDir)) return;
+    const std::vector<ProblemLine> met =
+        problems_.addClickLine(line.path.substr(dataDir.size()), line.line, line.record);
+    if (met.empty()) return;
+    for (const ProblemLine& problem : met) std::cerr << ProblemText(problem);
+    std::cerr.flush();
+    panel_->show(cp1251ToUtf8(gameFolder()), problems_.lines());
 }
 
 void Session::requestReload() {

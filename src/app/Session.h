@@ -7,7 +7,9 @@
 
 #include "app/GameWatcher.h"
 #include "app/Options.h"
+#include "app/ProblemsPanel.h"
 #include "app/ReportWindow.h"
+#include "app/WatchProblems.h"
 #include "platform/Launcher.h"
 #include "platform/Media.h"
 #include "platform/QtWindow.h"
@@ -35,6 +37,8 @@ class Session {
     // and no build is running (F5 and a settled burst of saves ask for it).
     void requestReload();
     int reloadCount() const { return reloads_; }
+    // With --watch: the panel of the problems the check and the game found; null otherwise.
+    const ProblemsPanel* problemsPanel() const { return panel_.get(); }
     bool reloadPending() const { return reloadPending_; }
     bool watcherSettling() const { return watcher_ && watcher_->settling(); }
 
@@ -45,9 +49,13 @@ class Session {
     void FormDestroy();
     void activate();
     void finishInspection();
-    void RecordErrorPlace(const EngineError& error);
+    std::optional<ErrorPlace> RecordErrorPlace(const EngineError& error);
     void end(int exitCode);
     void buildScene();
+    // With --watch: the check of the game just built, once, and the problems panel.
+    void showProblems();
+    void noteClickLine(const ScenarioPlace& line);
+    std::string gameFolder() const;
     bool canReloadNow() const;
     void tryReload();
     void reload();
@@ -73,6 +81,8 @@ class Session {
     bool building_ = false;
     bool scriptRunning_ = false;
     bool scriptWaiting_ = false;
+    WatchProblems problems_;
+    std::unique_ptr<ProblemsPanel> panel_;
 };
 
 }  // namespace velmora

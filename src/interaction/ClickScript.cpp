@@ -42,9 +42,11 @@ class BusyButton {
     ControlId id_;
 };
 
-// Runs one line of a click script through run(line): an error its commands raise names it.
+// Runs one line of a click script through run(line): the author's tools hear of the line first,
+// and an error its commands raise names it.
 template <class Run>
-auto RunLine(const ScenarioPlace& line, Run&& run) {
+auto RunLine(Game& game, const ScenarioPlace& line, Run&& run) {
+    if (game.onClickLine) game.onClickLine(line);
     return AtPlace(line, [&] { return run(line.record); });
 }
 
@@ -53,7 +55,7 @@ void runGroup(Game& game, const std::string& file, const std::string& key) {
     for (int j = 1; j <= count; ++j) {
         const std::optional<ScenarioPlace> place = FindNthPlacedLineNoCase(file, key, j);
         if (!place) continue;
-        RunLine(*place, [&](const std::string& line) {
+        RunLine(game, *place, [&](const std::string& line) {
             const ElementRef ref = ResolveElementRef(game, line, key, "#");
             const std::string command = linePart(line, "#", "^");
             if (!command.empty()) RunCommand(game, ref, command);
@@ -112,8 +114,9 @@ void AllButtonsClick(Game& game, ImageControl& button) {
     for (int i = 1; i <= count; ++i) {
         const std::optional<ScenarioPlace> place = FindNthPlacedLineNoCase(file, clickKey, i);
         if (!place) continue;
-        const bool ok = RunLine(
-            *place, [&](const std::string& line) { return RunClickLine(game, line, clickKey); });
+        const bool ok = RunLine(game, *place, [&](const std::string& line) {
+            return RunClickLine(game, line, clickKey);
+        });
         if (!ok) allGood = false;
     }
     runGroup(game, file, prefix + (allGood ? "*clickALLGOOD*" : "*clickALLBAD*"));
