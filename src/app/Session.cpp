@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QShortcut>
 #include <QTimer>
 #include <fstream>
 #include <iostream>
@@ -85,14 +84,10 @@ Session::Session(Options options, std::string programPath,
         retry_.setSingleShot(true);
         retry_.setInterval(100);
         QObject::connect(&retry_, &QTimer::timeout, [this] { tryReload(); });
-        auto* reloadKey = new QShortcut(QKeySequence(Qt::Key_F5), window_.widget());
-        QObject::connect(reloadKey, &QShortcut::activated, [this] { requestReload(); });
         panel_ = std::make_unique<ProblemsPanel>(window_.widget());
     }
     connectGame();
-    window_.setOnKey([this](Key key) {
-        if (key == Key::F2) setReadingAloud(!game_->readingAloud);
-    });
+    window_.setOnKey([this](Key key) { onKey(key); });
     // Switched on before the build, so the scene is read as soon as it stands.
     if (options_.speak) setReadingAloud(true);
     window_.setOnFirstActivation([this] { activate(); });
@@ -129,6 +124,24 @@ void Session::connectGame() {
     if (panel_) game_->onClickLine = [this](const ScenarioPlace& line) { noteClickLine(line); };
 }
 
+// F2 reads aloud; F5 to F8 are the author's keys, and do nothing unless the game is watched.
+void Session::onKey(Key key) {
+    if (key == Key::F2) return setReadingAloud(!game_->readingAloud);
+    if (!watcher_) return;
+    switch (key) {
+        case Key::F5:
+            return requestReload();
+        case Key::F6:
+            return requestScreen(ShownScreen::Victory);
+        case Key::F7:
+            return requestScreen(ShownScreen::Lost);
+        case Key::F8:
+            return requestScreen(ShownScreen::Main);
+        default:
+            return;
+    }
+}
+
 void Session::setReadingAloud(bool on) {
     if (on && !speech_) {
         speech_ = createSystemSpeech();
@@ -155,7 +168,7 @@ int Session::run() {
 
 void Session::activate() {
     try {
-        buildScene();
+        buildScene(ShownScreen::Main);
     } catch (const ProgramEnding&) {
         if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
         end(0);
@@ -164,11 +177,11 @@ void Session::activate() {
     if (options_.inspecting()) finishInspection();
 }
 
-void Session::buildScene() {
+void Session::buildScene(ShownScreen screen) {
     building_ = true;
     problems_.startBuild();
     try {
-        FormActivate(*game_, programPath_);
+        ActivateScreen(*game_, programPath_, screen);
     } catch (...) {
         building_ = false;
         throw;
@@ -180,6 +193,11 @@ void Session::buildScene() {
     QTimer::singleShot(0, window_.widget(), [this, build = reloads_] {
         if (build == reloads_) showProblems();
     });
+}
+
+ShownScreen Session::shownScreen() const {
+    if (!game_->outcomeShown) return ShownScreen::Main;
+    return game_->shell.OutcomeIsVictory ? ShownScreen::Victory : ShownScreen::Lost;
 }
 
 std::string Session::gameFolder() const {
@@ -219,6 +237,11 @@ void Session::requestReload() {
     tryReload();
 }
 
+void Session::requestScreen(ShownScreen screen) {
+    requestedScreen_ = screen;
+    requestReload();
+}
+
 bool Session::canReloadNow() const {
     // A click script that pauses handles events meanwhile: its game must outlive it. A
     // walkthrough lets the game be rebuilt only during its wait steps.
@@ -239,6 +262,8 @@ void Session::tryReload() {
 void Session::reload() {
     reloadPending_ = false;
     ++reloads_;
+    const ShownScreen screen = requestedScreen_.value_or(shownScreen());
+    requestedScreen_.reset();
     // Everything of the old game goes, as when the program ends: media, controls, colour,
     // and what was reported. The result file is left as it is.
     const bool readingAloud = game_->readingAloud;
@@ -252,7 +277,7 @@ void Session::reload() {
     connectGame();
     if (readingAloud) SetReadingAloud(*game_, true);
     try {
-        buildScene();
+        buildScene(screen);
     } catch (const ProgramEnding&) {
         if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
         end(0);

@@ -266,5 +266,83 @@ TEST_F(WatchTest, AClickThatRunsIntoAMistakeAddsItsLineAndOpensAClosedPanel) {
     EXPECT_EQ(panel->entries().size(), entries.size());
 }
 
+void writeOutcomeScreens(const TempDir& dir, const std::string& victoryTitle) {
+    dir.writeLines("data_live/victorytexts.txt", {"*text1*string1*" + victoryTitle + "#"});
+    dir.writeLines("data_live/losttexts.txt", {"*text1*string1*Try again#"});
+    dir.writeLines("data_live/allbuttons.txt",
+                   {"*button1*name*leaf.bmp#", "*button1*click*#victory^"});
+}
+
+TEST_F(WatchTest, F6AndF7ShowTheOutcomeScreensWithoutAMarkAndF8TheSceneAgain) {
+    writeOutcomeScreens(dir, "Well done");
+    auto session = start();
+    struct Step {
+        Key key;
+        bool outcome;
+        bool victory;
+        std::string title;
+    };
+    const Step steps[] = {{Key::F6, true, true, "Well done"},
+                          {Key::F7, true, false, "Try again"},
+                          {Key::F8, false, false, "Morning"}};
+    int reloads = 0;
+    for (const Step& step : steps) {
+        session->window().keyPress(step.key);
+        ASSERT_TRUE(waitUntil([&] { return session->reloadCount() == reloads + 1; }));
+        ++reloads;
+        EXPECT_EQ(session->game().outcomeShown, step.outcome) << step.title;
+        if (step.outcome) {
+            EXPECT_EQ(session->game().shell.OutcomeIsVictory, step.victory);
+        }
+        EXPECT_EQ(title(*session), step.title);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("mark for live.txt")))
+        << "the author's keys write no mark";
+}
+
+TEST_F(WatchTest, ASaveWhileTheVictoryScreenIsShownRebuildsThatScreen) {
+    writeOutcomeScreens(dir, "Well done");
+    auto session = start();
+    // Played to the end: the mark is written as for a player.
+    session->window().pressButton(*session->game().collections.Buttons.at(0).get());
+    ASSERT_TRUE(session->game().outcomeShown);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("mark for live.txt")));
+
+    writeOutcomeScreens(dir, "Hooray");
+    ASSERT_TRUE(waitUntil([&] { return session->reloadCount() == 1; }));
+    EXPECT_TRUE(session->game().outcomeShown);
+    EXPECT_TRUE(session->game().shell.OutcomeIsVictory);
+    EXPECT_EQ(title(*session), "Hooray");
+}
+
+TEST(Watch, WithoutTheOptionTheAuthorsKeysAndThePanelDoNothing) {
+    TempDir dir;
+    dir.makeDir("data_live");
+    writeScene(dir, 0x00FF00, "Morning");
+    writeOutcomeScreens(dir, "Well done");
+    dir.write("steps.walk",
+              "key F6\nwait 0\nkey F7\nwait 0\nkey F5\nwait 0\nexpect outcome none\n"
+              "expect text text1 Morning\n");
+    const testing::ProgramRun run = testing::runProgram(
+        dir, "live", dir.path(),
+        {"--headless", "--script", QString::fromStdString(dir.file("steps.walk"))});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
+TEST(Watch, AWalkthroughCanPressTheAuthorsKeys) {
+    TempDir dir;
+    dir.makeDir("data_live");
+    writeScene(dir, 0x00FF00, "Morning");
+    writeOutcomeScreens(dir, "Well done");
+    dir.write("steps.walk",
+              "key F7\nwait 0\nexpect outcome lost\nexpect text text1 Try again\n"
+              "key F6\nwait 0\nexpect outcome victory\nexpect mark none\n"
+              "key F8\nwait 0\nexpect outcome none\nexpect text text1 Morning\n");
+    const testing::ProgramRun run = testing::runProgram(
+        dir, "live", dir.path(),
+        {"--headless", "--watch", "--script", QString::fromStdString(dir.file("steps.walk"))});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
 }  // namespace
 }  // namespace velmora
