@@ -100,7 +100,12 @@ PreviewShot TakePreviewShot(Size screen, Options::PreviewScreen which,
     Game game(window, reporter, *launcher);
     const std::unique_ptr<MediaSystem> media = createMediaSystem(window.videoSurface());
     game.attachMedia(*media);
-    window.setErrorSink([&log](const std::string& message) { log.errors.push_back(message); });
+    // Each error with the line it came from, as standard error names it while playing.
+    std::vector<std::string> errors;
+    window.setErrorSink([&errors, &game](const EngineError& error) {
+        const std::optional<ErrorPlace> place = PlaceOfError(error, game.shell.StartDir);
+        errors.push_back(place ? ErrorPlaceLine(*place) : std::string(error.what()));
+    });
     window.show();
     try {
         FormActivate(game, programPath);
@@ -118,7 +123,7 @@ PreviewShot TakePreviewShot(Size screen, Options::PreviewScreen which,
     awaitFirstVideoFrame(game, window);
     window.processMessages();
     shot.image = window.widget()->grab().toImage();
-    for (const std::string& error : log.errors) shot.problems.push_back(cp1251ToUtf8(error));
+    for (const std::string& error : errors) shot.problems.push_back(cp1251ToUtf8(error));
     for (const std::string& report : log.reports) shot.problems.push_back(cp1251ToUtf8(report));
     return shot;
 }

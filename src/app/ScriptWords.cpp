@@ -23,7 +23,8 @@ const std::vector<StepWord>& ScriptSteps() {
          "type textwindow1 a keyboard"},
         {K::Key, "key", "KEY",
          "a key press as the player gives it: Tab, Shift+Tab, Enter, Space, Escape, Left, Right, "
-         "Up, Down or F2 (any letter case)",
+         "Up, Down or F2, or one of the author's keys F5 to F8, which do something only with "
+         "--watch (any letter case)",
          "key Tab"},
         {K::Wait, "wait", "MS",
          "keep handling events for MS milliseconds: sounds, videos and pauses go on meanwhile",

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QShortcut>
 #include <QTimer>
 #include <fstream>
 #include <iostream>
@@ -11,9 +10,11 @@
 #include "app/Keyboard.h"
 #include "app/Shell.h"
 #include "app/Walkthrough.h"
+#include "authoring/GameCheck.h"
 #include "interaction/ReadAloud.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
+#include "platform/Files.h"
 #include "platform/QtSupport.h"
 
 namespace velmora {
@@ -63,35 +64,39 @@ Session::Session(Options options, std::string programPath,
     FormCreate();
 
     const bool inspecting = options_.inspecting();
-    window_.setErrorSink([this, inspecting](const std::string& message) {
+    window_.setErrorSink([this, inspecting](const EngineError& error) {
+        const std::string message = error.what();
         log_.errors.push_back(message);
-        RecordErrorPlace(message);
+        const std::optional<ErrorPlace> place = RecordErrorPlace(error);
+        if (panel_) {
+            // Shown before the error box, so the author reads it while the box waits.
+            problems_.addError(building_ ? ErrorSource::Build : ErrorSource::Click, message, place);
+            showProblems();
+        }
         if (!inspecting) QMessageBox::critical(window_.widget(), "Error", toQString(message));
     });
-    connectGame();
-    window_.setOnKey([this](Key key) {
-        if (key == Key::F2) setReadingAloud(!game_->readingAloud);
-    });
-    // Switched on before the build, so the scene is read as soon as it stands.
-    if (options_.speak) setReadingAloud(true);
-    window_.setOnFirstActivation([this] { activate(); });
-    window_.setOnClose([this] { FormClose(*game_); });
     if (options_.watch) {
         watcher_ = std::make_unique<GameWatcher>([this] { requestReload(); });
         retry_.setSingleShot(true);
         retry_.setInterval(100);
         QObject::connect(&retry_, &QTimer::timeout, [this] { tryReload(); });
-        auto* reloadKey = new QShortcut(QKeySequence(Qt::Key_F5), window_.widget());
-        QObject::connect(reloadKey, &QShortcut::activated, [this] { requestReload(); });
+        panel_ = std::make_unique<ProblemsPanel>(window_.widget());
     }
+    connectGame();
+    window_.setOnKey([this](Key key) { onKey(key); });
+    // Switched on before the build, so the scene is read as soon as it stands.
+    if (options_.speak) setReadingAloud(true);
+    window_.setOnFirstActivation([this] { activate(); });
+    window_.setOnClose([this] { FormClose(*game_); });
 }
 
 // Standard error and the dump name the record an error came from; the box keeps the message.
-void Session::RecordErrorPlace(const std::string& message) {
-    const std::optional<ErrorPlace> place = PlaceOfError(message, game_->shell.StartDir);
-    if (!place) return;
+std::optional<ErrorPlace> Session::RecordErrorPlace(const EngineError& error) {
+    std::optional<ErrorPlace> place = PlaceOfError(error, game_->shell.StartDir);
+    if (!place) return place;
     log_.errorPlaces.push_back(*place);
     std::cerr << cp1251ToUtf8(ErrorPlaceLine(*place)) << std::endl;
+    return place;
 }
 
 Session::~Session() {
@@ -112,6 +117,25 @@ void Session::FormCreate() {
 void Session::connectGame() {
     ConnectKeyboard(*game_, window_);
     if (speech_) game_->attachSpeech(*speech_);
+    if (panel_) game_->onClickLine = [this](const ScenarioPlace& line) { noteClickLine(line); };
+}
+
+// F2 reads aloud; F5 to F8 are the author's keys, and do nothing unless the game is watched.
+void Session::onKey(Key key) {
+    if (key == Key::F2) return setReadingAloud(!game_->readingAloud);
+    if (!watcher_) return;
+    switch (key) {
+        case Key::F5:
+            return requestReload();
+        case Key::F6:
+            return requestScreen(ShownScreen::Victory);
+        case Key::F7:
+            return requestScreen(ShownScreen::Lost);
+        case Key::F8:
+            return requestScreen(ShownScreen::Main);
+        default:
+            return;
+    }
 }
 
 void Session::setReadingAloud(bool on) {
@@ -140,7 +164,7 @@ int Session::run() {
 
 void Session::activate() {
     try {
-        buildScene();
+        buildScene(ShownScreen::Main);
     } catch (const ProgramEnding&) {
         if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
         end(0);
@@ -149,21 +173,69 @@ void Session::activate() {
     if (options_.inspecting()) finishInspection();
 }
 
-void Session::buildScene() {
+void Session::buildScene(ShownScreen screen) {
     building_ = true;
+    problems_.startBuild();
     try {
-        FormActivate(*game_, programPath_);
+        ActivateScreen(*game_, programPath_, screen);
     } catch (...) {
         building_ = false;
         throw;
     }
     building_ = false;
-    if (watcher_) watcher_->watch(game_->shell.DataDir);
+    if (!watcher_) return;
+    watcher_->watch(game_->shell.DataDir);
+    // The check runs once the new scene is on the screen (unless an error box ran it already).
+    QTimer::singleShot(0, window_.widget(), [this, build = reloads_] {
+        if (build == reloads_) showProblems();
+    });
+}
+
+ShownScreen Session::shownScreen() const {
+    if (!game_->outcomeShown) return ShownScreen::Main;
+    return game_->shell.OutcomeIsVictory ? ShownScreen::Victory : ShownScreen::Lost;
+}
+
+std::string Session::gameFolder() const {
+    const ShellState& shell = game_->shell;
+    std::string folder =
+        shell.DataDir.substr(std::min(shell.StartDir.size(), shell.DataDir.size()));
+    if (!folder.empty() && folder.back() == PathSeparator) folder.pop_back();
+    return folder;
+}
+
+void Session::showProblems() {
+    if (!panel_ || game_->shell.DataDir.empty()) return;
+    const std::string folder = gameFolder();
+    if (!problems_.checked()) {
+        DiagnosticList findings = CheckGame(game_->shell.DataDir);
+        std::cerr << SummaryLine(findings, folder);
+        problems_.setFindings(folder, std::move(findings));
+        for (const ProblemLine& line : problems_.findingLines()) std::cerr << ProblemText(line);
+        std::cerr.flush();
+    }
+    panel_->show(cp1251ToUtf8(folder), problems_.lines());
+}
+
+void Session::noteClickLine(const ScenarioPlace& line) {
+    const std::string& dataDir = game_->shell.DataDir;
+    if (!line.path.starts_with(dataDir)) return;
+    const std::vector<ProblemLine> met =
+        problems_.addClickLine(line.path.substr(dataDir.size()), line.line, line.record);
+    if (met.empty()) return;
+    for (const ProblemLine& problem : met) std::cerr << ProblemText(problem);
+    std::cerr.flush();
+    panel_->show(cp1251ToUtf8(gameFolder()), problems_.lines());
 }
 
 void Session::requestReload() {
     reloadPending_ = true;
     tryReload();
+}
+
+void Session::requestScreen(ShownScreen screen) {
+    requestedScreen_ = screen;
+    requestReload();
 }
 
 bool Session::canReloadNow() const {
@@ -186,6 +258,8 @@ void Session::tryReload() {
 void Session::reload() {
     reloadPending_ = false;
     ++reloads_;
+    const ShownScreen screen = requestedScreen_.value_or(shownScreen());
+    requestedScreen_.reset();
     // Everything of the old game goes, as when the program ends: media, controls, colour,
     // and what was reported. The result file is left as it is.
     const bool readingAloud = game_->readingAloud;
@@ -199,7 +273,7 @@ void Session::reload() {
     connectGame();
     if (readingAloud) SetReadingAloud(*game_, true);
     try {
-        buildScene();
+        buildScene(screen);
     } catch (const ProgramEnding&) {
         if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
         end(0);

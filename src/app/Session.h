@@ -7,7 +7,10 @@
 
 #include "app/GameWatcher.h"
 #include "app/Options.h"
+#include "app/ProblemsPanel.h"
 #include "app/ReportWindow.h"
+#include "app/Shell.h"
+#include "app/WatchProblems.h"
 #include "platform/Launcher.h"
 #include "platform/Media.h"
 #include "platform/QtWindow.h"
@@ -32,9 +35,14 @@ class Session {
     const InspectionLog& log() const { return log_; }
 
     // With --watch: a fresh start of the game on the same window, as soon as no click script
-    // and no build is running (F5 and a settled burst of saves ask for it).
+    // and no build is running (F5 and a settled burst of saves ask for it). The screen shown
+    // is built again: the main scene, or the victory or loss screen without writing a mark.
     void requestReload();
+    // With --watch: the same, to show this screen (F6, F7 and F8 ask for it).
+    void requestScreen(ShownScreen screen);
     int reloadCount() const { return reloads_; }
+    // With --watch: the panel of the problems the check and the game found; null otherwise.
+    const ProblemsPanel* problemsPanel() const { return panel_.get(); }
     bool reloadPending() const { return reloadPending_; }
     bool watcherSettling() const { return watcher_ && watcher_->settling(); }
 
@@ -45,9 +53,15 @@ class Session {
     void FormDestroy();
     void activate();
     void finishInspection();
-    void RecordErrorPlace(const std::string& message);
+    std::optional<ErrorPlace> RecordErrorPlace(const EngineError& error);
     void end(int exitCode);
-    void buildScene();
+    void buildScene(ShownScreen screen);
+    ShownScreen shownScreen() const;
+    void onKey(Key key);
+    // With --watch: the check of the game just built, once, and the problems panel.
+    void showProblems();
+    void noteClickLine(const ScenarioPlace& line);
+    std::string gameFolder() const;
     bool canReloadNow() const;
     void tryReload();
     void reload();
@@ -73,6 +87,9 @@ class Session {
     bool building_ = false;
     bool scriptRunning_ = false;
     bool scriptWaiting_ = false;
+    std::optional<ShownScreen> requestedScreen_;
+    WatchProblems problems_;
+    std::unique_ptr<ProblemsPanel> panel_;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "interaction/ReadAloud.h"
+#include "outcome/OutcomeScreen.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -38,20 +39,38 @@ std::string GameNamingHint(const ShellState& shell) {
            "Choose a game in a window: velmora --choose    Play the demo game: velmora --demo\n";
 }
 
-void FormActivate(Game& game, const std::string& programPath) {
+namespace {
+
+// Finds the scenario folder (a missing one is a fatal report) and resets the launch request;
+// false when there is no folder.
+bool EnterScenarioFolder(Game& game, const std::string& programPath) {
     // The program's name comes from the system in UTF-8; the scenario folder's name is engine text.
     ComputeFolders(game.shell, currentDirectory(), utf8ToCp1251(programPath));
     if (!directoryExists(game.shell.DataDir)) {
         // Only standard error learns how to name a game; the report keeps its own words.
         std::cerr << GameNamingHint(game.shell) << std::flush;
         game.reporter.ReportMissingFile(game.shell.DataDir, Severity::Fatal);
-        return;
+        return false;
     }
     game.shell.LaunchOnClose = false;
     game.shell.LaunchFileName.clear();
+    return true;
+}
+
+}  // namespace
+
+void FormActivate(Game& game, const std::string& programPath) {
+    if (!EnterScenarioFolder(game, programPath)) return;
     game.window.runHandler([&] { BuildMainScene(game); });
     // What was built is read, also when an error stopped the build part way.
     ReadScene(game);
+}
+
+void ActivateScreen(Game& game, const std::string& programPath, ShownScreen screen) {
+    if (screen == ShownScreen::Main) return FormActivate(game, programPath);
+    if (!EnterScenarioFolder(game, programPath)) return;
+    game.shell.OutcomeIsVictory = screen == ShownScreen::Victory;
+    game.window.runHandler([&] { ReplaceSceneWithOutcome(game, {}); });
 }
 
 void FormClose(Game& game) {

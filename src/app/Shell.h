@@ -23,6 +23,14 @@ std::string GameNamingHint(const ShellState& shell);
 // launch request and builds the main scene. Build errors end the build and are shown.
 void FormActivate(Game& game, const std::string& programPath);
 
+// The screens an author watching a game (--watch) may keep on the window while editing it.
+enum class ShownScreen { Main, Victory, Lost };
+
+// FormActivate for the main scene. For an outcome screen the same, but that screen is built on
+// the empty window as the command words victory and lost build it, without writing the
+// player's mark.
+void ActivateScreen(Game& game, const std::string& programPath, ShownScreen screen);
+
 // The main window is closing: starts the program a click script asked for.
 void FormClose(Game& game);
 

@@ -217,7 +217,7 @@ class ScriptRunner {
         if (!key || (words >> extra)) {
             error =
                 "key needs one of Tab, Shift+Tab, Enter, Space, Escape, Left, Right, Up, "
-                "Down, F2";
+                "Down, F2, F5, F6, F7, F8";
             return true;
         }
         window_.keyPress(*key);
@@ -253,7 +253,11 @@ std::optional<Key> KeyNamed(const std::string& name) {
                                                         {"right", Key::Right},
                                                         {"up", Key::Up},
                                                         {"down", Key::Down},
-                                                        {"f2", Key::F2}};
+                                                        {"f2", Key::F2},
+                                                        {"f5", Key::F5},
+                                                        {"f6", Key::F6},
+                                                        {"f7", Key::F7},
+                                                        {"f8", Key::F8}};
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

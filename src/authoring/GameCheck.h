@@ -6,6 +6,7 @@
 // is enough); nothing is ever shown.
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "authoring/Diagnostics.h"
 
@@ -13,6 +14,13 @@ namespace velmora {
 
 // dataDir is the scenario folder with a trailing separator (engine text).
 DiagnosticList CheckGame(const std::string& dataDir);
+
+// The findings that a click meets when it runs this line of a click script (file is the line's
+// scenario file in the game folder, "allbuttons.txt"): those on the line itself and, when the
+// line checks the answer in text window N, those on N's right answers. Positions in findings.
+std::vector<std::size_t> FindingsOfClickLine(const DiagnosticList& findings,
+                                             const std::string& file, int line,
+                                             const std::string& record);
 
 enum class CheckFormat { Text, Json };
 

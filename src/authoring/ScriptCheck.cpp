@@ -342,7 +342,49 @@ void CheckAnswer(CheckContext& context, const FoundRecord& record) {
             WhyNeverMatches(record) + "; write \"" + record.key + better + "#\"");
 }
 
+// The text window whose answer a step of the click line checks, or 0.
+int CheckedTextWindow(const std::string& line) {
+    const std::size_t firstMark = line.find('#');
+    const std::size_t keyEnd = line.rfind('*', firstMark);
+    if (firstMark == std::string::npos || keyEnd == std::string::npos) return 0;
+    const std::vector<Step> steps = {
+        {TrimSpaces(line.substr(keyEnd + 1, firstMark - keyEnd - 1)), Between(line, "#", "^")},
+        {Between(line, "^", "&"), Between(line, "&", "+")},
+        {Between(line, "+", "="), Between(line, "=", "~")},
+    };
+    for (const Step& step : steps) {
+        if (LowerAscii(step.command) != "checktext" || !step.element.starts_with("textwindow"))
+            continue;
+        return IntOrZero(step.element.substr(std::string_view("textwindow").size()));
+    }
+    return 0;
+}
+
+bool IsAnswerFinding(const Diagnostic& finding, int textWindow) {
+    if (finding.file != "alltextwindows.txt") return false;
+    if (finding.finding != Finding::AnswerNeverMatches &&
+        finding.finding != Finding::FieldWithoutAnswer)
+        return false;
+    const std::string prefix = "*textwindow" + std::to_string(textWindow) + "*";
+    return FoldCase(finding.record).find(prefix) != std::string::npos;
+}
+
 }  // namespace
+
+std::vector<std::size_t> FindingsOfClickLine(const DiagnosticList& findings,
+                                             const std::string& file, int line,
+                                             const std::string& record) {
+    const int textWindow = CheckedTextWindow(record);
+    std::vector<std::size_t> met;
+    const std::vector<Diagnostic>& all = findings.All();
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        const Diagnostic& finding = all[index];
+        const bool onLine = finding.file == file && finding.line == line;
+        if (onLine || (textWindow > 0 && IsAnswerFinding(finding, textWindow)))
+            met.push_back(index);
+    }
+    return met;
+}
 
 void CheckScripts(CheckContext& context, const CheckedFile& file) {
     for (const FoundRecord& record : file.records) {

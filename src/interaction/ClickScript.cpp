@@ -2,6 +2,7 @@
 
 #include "interaction/Commands.h"
 #include "interaction/ElementRef.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "scenario/Lookup.h"
 #include "scenario/Strings.h"
@@ -41,15 +42,40 @@ class BusyButton {
     ControlId id_;
 };
 
+// Runs one line of a click script through run(line): the author's tools hear of the line first,
+// and an error its commands raise names it.
+template <class Run>
+auto RunLine(Game& game, const ScenarioPlace& line, Run&& run) {
+    if (game.onClickLine) game.onClickLine(line);
+    return AtPlace(line, [&] { return run(line.record); });
+}
+
 void runGroup(Game& game, const std::string& file, const std::string& key) {
     const int count = CountLinesNoCase(file, key);
     for (int j = 1; j <= count; ++j) {
-        const std::string line = FindNthLineNoCase(file, key, j);
-        if (line.empty()) continue;
-        const ElementRef ref = ResolveElementRef(game, line, key, "#");
-        const std::string command = linePart(line, "#", "^");
-        if (!command.empty()) RunCommand(game, ref, command);
+        const std::optional<ScenarioPlace> place = FindNthPlacedLineNoCase(file, key, j);
+        if (!place) continue;
+        RunLine(game, *place, [&](const std::string& line) {
+            const ElementRef ref = ResolveElementRef(game, line, key, "#");
+            const std::string command = linePart(line, "#", "^");
+            if (!command.empty()) RunCommand(game, ref, command);
+        });
     }
+}
+
+// The main command of a click line, then its success or failure branch; false when the main
+// command failed.
+bool RunClickLine(Game& game, const std::string& line, const std::string& clickKey) {
+    bool ok = true;
+    const ElementRef main = ResolveElementRef(game, line, clickKey, "#");
+    const std::string command = linePart(line, "#", "^");
+    if (!command.empty()) ok = RunCommand(game, main, command);
+
+    const ElementRef branch =
+        ok ? ResolveElementRef(game, line, "^", "&") : ResolveElementRef(game, line, "+", "=");
+    const std::string branchCommand = ok ? linePart(line, "&", "+") : linePart(line, "=", "~");
+    if (!branchCommand.empty()) RunCommand(game, branch, branchCommand);
+    return ok;
 }
 
 bool ChecksField(Game& game, ImageControl& button, const EditControl& field) {
@@ -86,17 +112,11 @@ void AllButtonsClick(Game& game, ImageControl& button) {
 
     const int count = CountLinesNoCase(file, clickKey);
     for (int i = 1; i <= count; ++i) {
-        const std::string line = FindNthLineNoCase(file, clickKey, i);
-        if (line.empty()) continue;
-        bool ok = true;
-        const ElementRef main = ResolveElementRef(game, line, clickKey, "#");
-        const std::string command = linePart(line, "#", "^");
-        if (!command.empty()) ok = RunCommand(game, main, command);
-
-        const ElementRef branch =
-            ok ? ResolveElementRef(game, line, "^", "&") : ResolveElementRef(game, line, "+", "=");
-        const std::string branchCommand = ok ? linePart(line, "&", "+") : linePart(line, "=", "~");
-        if (!branchCommand.empty()) RunCommand(game, branch, branchCommand);
+        const std::optional<ScenarioPlace> place = FindNthPlacedLineNoCase(file, clickKey, i);
+        if (!place) continue;
+        const bool ok = RunLine(game, *place, [&](const std::string& line) {
+            return RunClickLine(game, line, clickKey);
+        });
         if (!ok) allGood = false;
     }
     runGroup(game, file, prefix + (allGood ? "*clickALLGOOD*" : "*clickALLBAD*"));

@@ -11,7 +11,7 @@ namespace velmora {
 void ShowOutcomeScreen(Game& game, const Handle<ImageControl>& clicked);
 
 // The same screen without writing the mark: the scene is replaced by the screen that
-// OutcomeIsVictory names. Used to preview an outcome screen.
+// OutcomeIsVictory names. Used to preview an outcome screen and to keep it while it is edited.
 void ReplaceSceneWithOutcome(Game& game, const Handle<ImageControl>& clicked);
 
 // "mark for " + the program file's name + ".txt", every ".exe" removed.

@@ -228,6 +228,14 @@ std::optional<Key> keyOf(const QKeyEvent& event) {
             return Key::Down;
         case Qt::Key_F2:
             return Key::F2;
+        case Qt::Key_F5:
+            return Key::F5;
+        case Qt::Key_F6:
+            return Key::F6;
+        case Qt::Key_F7:
+            return Key::F7;
+        case Qt::Key_F8:
+            return Key::F8;
         default:
             return std::nullopt;
     }
@@ -686,6 +694,10 @@ void QtMainWindow::keyPress(Key key) {
                 onFieldEnter_(static_cast<EditControl&>(*current));
             return;
         case Key::F2:
+        case Key::F5:
+        case Key::F6:
+        case Key::F7:
+        case Key::F8:
             if (onKey_) onKey_(key);
             return;
     }

@@ -17,8 +17,9 @@ namespace velmora {
 class VideoSurface;
 class SceneAccessibility;
 
-// The keys the window reads for keyboard play.
-enum class Key { Tab, BackTab, Enter, Space, Escape, Left, Right, Up, Down, F2 };
+// The keys the window reads for keyboard play, and the function keys the program gives a
+// meaning (reading aloud, and the author's keys while watching a game).
+enum class Key { Tab, BackTab, Enter, Space, Escape, Left, Right, Up, Down, F2, F5, F6, F7, F8 };
 
 struct WindowGeometry {
     std::optional<Size> client;  // exact client size instead of maximised
@@ -50,7 +51,7 @@ class QtMainWindow : public MainWindow {
     // Keyboard input as the player gives it. Tab, Right and Down move the focus on, Shift+Tab,
     // Left and Up back (in a field Left and Right move its cursor instead); Enter or Space on a
     // focused button presses it; Enter in a field asks the field-enter handler; Escape takes
-    // the focus off. Other keys go to the key handler.
+    // the focus off. The function keys go to the key handler.
     void keyPress(Key key);
     // A left click given from the keyboard: the press, the click script to its end, then the
     // release, as for the mouse.

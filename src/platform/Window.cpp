@@ -360,11 +360,11 @@ void MainWindow::runHandler(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const EngineError& error) {
-        if (errorSink_) errorSink_(error.what());
+        if (errorSink_) errorSink_(error);
     } catch (const std::bad_alloc&) {
         // A scene or a script too large for the memory ends its handler like any other error;
         // the program goes on with what was done.
-        if (errorSink_) errorSink_("Out of memory");
+        if (errorSink_) errorSink_(EngineError("Out of memory"));
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/ControlArena.h"
 #include "platform/Controls.h"
+#include "platform/Errors.h"
 
 namespace velmora {
 
@@ -141,11 +142,14 @@ class MainWindow {
     virtual void sleep(int milliseconds) = 0;
     virtual void close() = 0;
 
-    // Runs an event handler: an EngineError, or memory running out, ends it and is shown in the
-    // error box.
+    // Runs an event handler: an EngineError, or memory running out, ends it and goes to the
+    // error sink, which shows it in the error box.
     void runHandler(const std::function<void()>& handler);
+    using ErrorSink = std::function<void(const EngineError&)>;
+    void setErrorSink(ErrorSink sink) { errorSink_ = std::move(sink); }
+    // A sink that needs only the message, as the error box shows it.
     void setErrorSink(std::function<void(const std::string&)> sink) {
-        errorSink_ = std::move(sink);
+        errorSink_ = [sink = std::move(sink)](const EngineError& error) { sink(error.what()); };
     }
 
     // Changes made while a batch lives reach the implementation when the outermost batch ends:
@@ -236,7 +240,7 @@ class MainWindow {
     std::unordered_map<ControlId, ButtonCaption> buttonCaptions_;
     ControlId focused_ = NoControl;
     Color color_ = colors::BtnFace;
-    std::function<void(const std::string&)> errorSink_;
+    ErrorSink errorSink_;
     std::uint64_t drawnVersion_ = 0;
     int batchDepth_ = 0;
     bool batchChangedDrawn_ = false;

@@ -179,4 +179,8 @@ Color ColorFromText(const std::string& text) {
     throw ConversionError(text);
 }
 
+Color ColorFromRecord(const RecordValue& value) {
+    return AtPlace(value.line, [&] { return ColorFromText(value.text); });
+}
+
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "scenario/Lookup.h"
 
 namespace velmora {
 
@@ -24,6 +25,9 @@ std::int32_t IntOrZero(std::string_view text);
 // 0x00BBGGRR. Throws ConversionError ("'red' is not a valid integer value") for anything else;
 // the current scene build or click script stops there.
 Color ColorFromText(const std::string& text);
+
+// ColorFromText of a record's value: the conversion error names the record's line.
+Color ColorFromRecord(const RecordValue& value);
 
 // The colour names ColorFromText knows, as the reference page lists them.
 std::vector<std::string_view> ColorNameList();

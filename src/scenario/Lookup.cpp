@@ -101,38 +101,44 @@ struct LastFound {
     std::size_t line = 0;
 };
 
-constexpr std::size_t RememberedLines = 8;
-
-std::deque<FoundLine>& FoundLines() {
-    static std::deque<FoundLine> lines;
-    return lines;
-}
-
-void RememberFoundLine(const std::string& path, int number, const std::string& text) {
-    auto& lines = FoundLines();
-    lines.push_front({path, number, text});
-    if (lines.size() > RememberedLines) lines.pop_back();
+// The n-th line of the file's text that holds key under the comparison, counted from 0;
+// nothing when there is none.
+std::optional<std::size_t> NthMatchingLineIndex(const std::shared_ptr<const ScenarioLines>& text,
+                                                std::string_view key, Comparison comparison,
+                                                int n) {
+    static thread_local LastFound last;
+    if (!text || n < 1) return std::nullopt;
+    const bool goesOn = last.text.lock() == text && last.comparison == comparison &&
+                        last.n == n - 1 && last.key == key;
+    int matches = goesOn ? last.n : 0;
+    std::optional<std::size_t> found;
+    VisitMatchingLines(*text, key, comparison, goesOn ? last.line + 1 : 0, [&](std::size_t index) {
+        if (++matches < n) return false;
+        found = index;
+        last = LastFound{text, std::string(key), comparison, n, index};
+        return true;
+    });
+    return found;
 }
 
 std::string FindNthMatchingLine(const std::string& path, std::string_view key,
                                 Comparison comparison, int n) {
-    static thread_local LastFound last;
     const std::shared_ptr<const ScenarioLines> text = ScenarioFileLines(path);
-    if (!text || n < 1) return {};
-    const bool goesOn = last.text.lock() == text && last.comparison == comparison &&
-                        last.n == n - 1 && last.key == key;
-    int matches = goesOn ? last.n : 0;
-    std::string found;
-    int lineNumber = 0;
-    VisitMatchingLines(*text, key, comparison, goesOn ? last.line + 1 : 0, [&](std::size_t index) {
-        if (++matches < n) return false;
-        found.assign(text->line(index));
-        last = LastFound{text, std::string(key), comparison, n, index};
-        lineNumber = static_cast<int>(index) + 1;
-        return true;
-    });
-    if (matches >= n) RememberFoundLine(path, lineNumber, found);
-    return found;
+    const std::optional<std::size_t> index = NthMatchingLineIndex(text, key, comparison, n);
+    return index ? std::string(text->line(*index)) : std::string();
+}
+
+std::optional<ScenarioPlace> FindNthPlacedLine(const std::string& path, std::string_view key,
+                                               Comparison comparison, int n) {
+    const std::shared_ptr<const ScenarioLines> text = ScenarioFileLines(path);
+    const std::optional<std::size_t> index = NthMatchingLineIndex(text, key, comparison, n);
+    if (!index) return std::nullopt;
+    return ScenarioPlace{path, static_cast<int>(*index) + 1, std::string(text->line(*index))};
+}
+
+// The value of the record `*key*value#` on a line that holds key.
+std::string RecordValueOf(const std::string& line, std::string_view key) {
+    return TrimSpaces(TextBefore(TextAfter(line, key), "#"));
 }
 
 int CountMatchingLines(const std::string& path, std::string_view key, Comparison comparison) {
@@ -177,14 +183,26 @@ int CountLinesLoose(const std::string& path, std::string_view key) {
     return CountMatchingLines(path, key, Comparison::Loose);
 }
 
-const std::deque<FoundLine>& RecentlyFoundLines() {
-    return FoundLines();
+std::optional<ScenarioPlace> FindPlacedLine(const std::string& path, std::string_view key) {
+    return FindNthPlacedLine(path, key, Comparison::Exact, 1);
+}
+
+std::optional<ScenarioPlace> FindNthPlacedLineNoCase(const std::string& path, std::string_view key,
+                                                     int n) {
+    return FindNthPlacedLine(path, key, Comparison::NoCase, n);
 }
 
 std::string ReadRecordValue(const std::string& path, std::string_view key) {
     const std::string line = FindLine(path, key);
     if (line.empty()) return {};
-    return TrimSpaces(TextBefore(TextAfter(line, key), "#"));
+    return RecordValueOf(line, key);
+}
+
+RecordValue ReadRecord(const std::string& path, std::string_view key) {
+    std::optional<ScenarioPlace> line = FindPlacedLine(path, key);
+    if (!line) return {};
+    std::string text = RecordValueOf(line->record, key);
+    return {std::move(text), std::move(line)};
 }
 
 }  // namespace velmora

@@ -11,10 +11,12 @@
 // raises InOutError, which ends the current event handler.
 //
 // An empty key matches no line.
-#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Errors.h"
 
 namespace velmora {
 
@@ -45,16 +47,19 @@ int CountLinesLoose(const std::string& path, std::string_view key);
 // Empty when the record is absent, which callers take as "use the default".
 std::string ReadRecordValue(const std::string& path, std::string_view key);
 
-// A line that a lookup found: the scenario file, the line's number (from 1) and the line.
-struct FoundLine {
-    std::string path;
-    int number = 0;
-    std::string text;
-};
+// The first (n-th) line that FindLine (FindNthLineNoCase) finds, with its place: the file, the
+// line's number and the line. Nothing when no line matches. Errors raised while a value of the
+// line is in use name this place (AtPlace in platform/Errors.h).
+std::optional<ScenarioPlace> FindPlacedLine(const std::string& path, std::string_view key);
+std::optional<ScenarioPlace> FindNthPlacedLineNoCase(const std::string& path, std::string_view key,
+                                                     int n);
 
-// The last few lines that FindLine, FindLineNoCase, FindNthLineNoCase and ReadRecordValue
-// found, newest first. An error raised while the engine uses a value names the record it came
-// from by them.
-const std::deque<FoundLine>& RecentlyFoundLines();
+// A record's value as ReadRecordValue reads it, with the line it stands on; no line when the
+// record is absent.
+struct RecordValue {
+    std::string text;
+    std::optional<ScenarioPlace> line;
+};
+RecordValue ReadRecord(const std::string& path, std::string_view key);
 
 }  // namespace velmora

@@ -26,17 +26,17 @@ void BuildBackPictures(Game& game) {
 }
 
 void ApplyScreenColor(Game& game, const std::string& file) {
-    const std::string colorText = ReadRecordValue(file, "*screencolor*");
-    if (!colorText.empty()) game.window.setColor(ColorFromText(colorText));
+    const RecordValue color = ReadRecord(file, "*screencolor*");
+    if (!color.text.empty()) game.window.setColor(ColorFromRecord(color));
 }
 
 void BuildTiledBackground(Game& game, const Stage& stage) {
-    const std::string name = PictureOrDefault(game, stage.picturesFile, "*fon*name*", "fon.bmp");
-    if (name.empty()) return;
+    const NamedPicture chosen = PictureOrDefault(game, stage.picturesFile, "*fon*name*", "fon.bmp");
+    if (chosen.empty()) return;
 
     // Decoded once: every tile shows the same picture, and a 1 x 1 picture on a large client
     // means millions of tiles.
-    const std::shared_ptr<const Picture> picture = pictureLoader().load(game.dataFile(name));
+    const std::shared_ptr<const Picture> picture = LoadNamedPicture(game, chosen);
     const TileGrid grid = CoverWithTiles(game.window.clientSize(), picture->size());
 
     ImageSlots& tiles = game.collections.BackTiles;

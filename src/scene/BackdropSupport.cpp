@@ -21,11 +21,12 @@ ImageControl& SetUpBackdropImage(ImageControl& image, Stretching stretching,
     return image;
 }
 
-std::string PictureOrDefault(const Game& game, const std::string& scenarioFile,
-                             const std::string& key, const std::string& defaultName) {
-    const std::string named = ReadRecordValue(scenarioFile, key);
-    if (!named.empty() && fileExists(game.dataFile(named))) return named;
-    return fileExists(game.dataFile(defaultName)) ? defaultName : std::string();
+NamedPicture PictureOrDefault(const Game& game, const std::string& scenarioFile,
+                              const std::string& key, const std::string& defaultName) {
+    const RecordValue named = ReadRecord(scenarioFile, key);
+    if (!named.text.empty() && fileExists(game.dataFile(named.text))) return PictureNamedBy(named);
+    return fileExists(game.dataFile(defaultName)) ? DefaultPicture(game, defaultName)
+                                                  : NamedPicture{};
 }
 
 Transparency TransparencyFlag(const std::string& scenarioFile, const std::string& key) {

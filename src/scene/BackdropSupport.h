@@ -2,6 +2,7 @@
 // Helpers shared by the backdrop builders (BackPictures.cpp, Frames.cpp, PicturesAndShapes.cpp).
 #include <string>
 
+#include "scene/NamedPicture.h"
 #include "scene/Stage.h"
 
 namespace velmora {
@@ -21,8 +22,8 @@ ImageControl& SetUpBackdropImage(ImageControl& image, Stretching stretching,
 
 // The picture file for a backdrop layer: the one the record names when that file exists, else
 // defaultName when that file exists, else empty (the layer is left out). Nothing is reported.
-std::string PictureOrDefault(const Game& game, const std::string& scenarioFile,
-                             const std::string& key, const std::string& defaultName);
+NamedPicture PictureOrDefault(const Game& game, const std::string& scenarioFile,
+                              const std::string& key, const std::string& defaultName);
 
 // A switch record such as "*cornertransparent*yes#", present in any letter case.
 Transparency TransparencyFlag(const std::string& scenarioFile, const std::string& key);

@@ -12,6 +12,7 @@
 #include "scenario/Lookup.h"
 #include "scenario/Strings.h"
 #include "scene/Builders.h"
+#include "scene/NamedPicture.h"
 #include "scene/Placement.h"
 #include "scene/SpokenNames.h"
 #include "scene/TextStyle.h"
@@ -23,35 +24,35 @@ namespace {
 constexpr int ButtonCount = ButtonLimit;
 constexpr std::string_view OutcomeButtonMark = "URANazhimalka";
 
-// The picture file that a record names, or empty when the record is absent or names no file.
-std::string ExistingPictureName(const Game& game, const std::string& file, const std::string& key) {
+// The picture file that a record names, or none when the record is absent or names no file.
+NamedPicture ExistingPicture(const Game& game, const std::string& file, const std::string& key) {
     if (!fileExists(file)) return {};
-    const std::string name = ReadRecordValue(file, key);
-    if (name.empty() || !fileExists(game.dataFile(name))) return {};
-    return name;
+    const RecordValue name = ReadRecord(file, key);
+    if (name.text.empty() || !fileExists(game.dataFile(name.text))) return {};
+    return PictureNamedBy(name);
 }
 
 void ShowButtonPicture(Game& game, ImageControl& button, const std::string& suffix) {
     const std::string file = ButtonRecordsFile(game, button.name());
     const std::string key = "*button" + ButtonNumberText(button.name()) + suffix;
-    const std::string name = ExistingPictureName(game, file, key);
+    const NamedPicture picture = ExistingPicture(game, file, key);
     // Stretching is on and automatic sizing off: the picture takes the button's size.
-    if (!name.empty()) button.loadPicture(game.dataFile(name));
+    if (!picture.empty()) LoadNamedPicture(game, button, picture);
 }
 
-// The normal picture's name, or empty when the button is not to be built. A picture that is
-// named but missing is reported with the name as written, and the build waits for the report.
-std::string NormalPictureName(Game& game, const std::string& file, const std::string& prefix) {
-    const std::string name = ReadRecordValue(file, prefix + "*name*");
-    if (name.empty() || fileExists(game.dataFile(name))) return name;
-    game.reporter.ReportMissingFile(name, Severity::NotFatal);
+// The normal picture, or none when the button is not to be built. A picture that is named but
+// missing is reported with the name as written, and the build waits for the report.
+NamedPicture NormalPicture(Game& game, const std::string& file, const std::string& prefix) {
+    const RecordValue name = ReadRecord(file, prefix + "*name*");
+    if (name.text.empty() || fileExists(game.dataFile(name.text))) return PictureNamedBy(name);
+    game.reporter.ReportMissingFile(name.text, Severity::NotFatal);
     return {};
 }
 
-Size NaturalSize(Game& game, const std::string& path) {
+Size NaturalSize(Game& game, const NamedPicture& picture) {
     game.ImageServant.setStretch(false);
     game.ImageServant.setAutoSize(true);
-    game.ImageServant.loadPicture(path);
+    LoadNamedPicture(game, game.ImageServant, picture);
     const Rect bounds = game.ImageServant.bounds();
     return {bounds.width, bounds.height};
 }
@@ -104,11 +105,11 @@ void FinishButton(Game& game, ImageControl& button, PressFeedback feedback, bool
 
 void BuildPictureButton(Game& game, const Stage& stage, int number, const std::string& prefix) {
     const std::string& file = stage.buttonsFile;
-    const std::string picture = NormalPictureName(game, file, prefix);
+    const NamedPicture picture = NormalPicture(game, file, prefix);
     if (picture.empty()) return;
     const std::string pressedPicture = ReadRecordValue(file, prefix + "*pressedname*");
     const Rect bounds =
-        ButtonBounds(game, file, prefix, NaturalSize(game, game.dataFile(picture)), ButtonSize);
+        ButtonBounds(game, file, prefix, NaturalSize(game, picture), ButtonSize);
 
     stage.buttons.resize(number);
     const bool transparent = SwitchIsOn(file, prefix, "transparent*yes# ");
@@ -116,12 +117,12 @@ void BuildPictureButton(Game& game, const Stage& stage, int number, const std::s
     ImageControl& button = CreateButton(game, stage, number);
     if (transparent) button.setTransparent(true);
     button.setBounds(bounds);
-    button.loadPicture(game.dataFile(picture));
+    LoadNamedPicture(game, button, picture);
     // Without an existing pressed picture there is nothing to swap: no press feedback at all.
     const bool pressedPictureExists =
         !pressedPicture.empty() && fileExists(game.dataFile(pressedPicture));
     FinishButton(game, button, pressedPictureExists ? PressFeedback::Shown : PressFeedback::None,
-                 hidden, file, prefix, PictureFileStem(picture));
+                 hidden, file, prefix, PictureFileStem(picture.name));
 }
 
 // The caption and its look, as texts read theirs: "*fontsize*", "font*", "fontcolor*",

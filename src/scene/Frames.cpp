@@ -24,38 +24,44 @@ constexpr char DefaultBigBackground[] = "bigfon.bmp";
 // the value at the key as written, so `*BigFon*Name*sky.bmp#` yields "*sky.bmp", a file that
 // does not exist, and the default is used. Victory and loss screens of existing games rely on
 // reading it this way.
-std::string BigBackgroundRecord(const Stage& stage) {
-    if (!stage.isOutcome()) return ReadRecordValue(stage.picturesFile, BigBackgroundKey);
-    const std::string line = FindLineNoCase(stage.picturesFile, BigBackgroundKey);
-    return TrimSpaces(TextBefore(TextAfter(line, BigBackgroundKey), "#"));
+RecordValue BigBackgroundRecord(const Stage& stage) {
+    if (!stage.isOutcome()) return ReadRecord(stage.picturesFile, BigBackgroundKey);
+    std::optional<ScenarioPlace> line =
+        FindNthPlacedLineNoCase(stage.picturesFile, BigBackgroundKey, 1);
+    if (!line) return {};
+    std::string value = TrimSpaces(TextBefore(TextAfter(line->record, BigBackgroundKey), "#"));
+    return {std::move(value), std::move(line)};
 }
 
 // A narrow or wide screen may have its own variant of a named big background. A variant that
 // names a missing file falls back to the default, not to the named picture.
-std::string ScreenShapeVariant(const Game& game, const Stage& stage, const std::string& name) {
+NamedPicture ScreenShapeVariant(const Game& game, const Stage& stage, NamedPicture named) {
     const Size screen = game.window.screenSize();
     const double ratio = static_cast<double>(screen.width) / screen.height;
     const char* key = ratio < 1.3    ? "*bigfon*squarename*"
                       : ratio > 1.47 ? "*bigfon*longname*"
                                      : nullptr;
-    if (!key) return name;
-    const std::string variant = ReadRecordValue(stage.picturesFile, key);
-    if (variant.empty()) return name;
-    return fileExists(game.dataFile(variant)) ? variant : std::string();
+    if (!key) return named;
+    const RecordValue variant = ReadRecord(stage.picturesFile, key);
+    if (variant.text.empty()) return named;
+    return fileExists(game.dataFile(variant.text)) ? PictureNamedBy(variant) : NamedPicture{};
 }
 
-// The big background's file, or empty when there is none.
-std::string BigBackgroundName(const Game& game, const Stage& stage) {
+// The big background's picture, or none.
+NamedPicture BigBackgroundPicture(const Game& game, const Stage& stage) {
     const bool scenarioExists = fileExists(stage.picturesFile);
     // Without its pictures file the main scene has no big background; an outcome screen still
     // takes the default.
     if (!scenarioExists && !stage.isOutcome()) return {};
-    std::string name;
-    if (scenarioExists) name = BigBackgroundRecord(stage);
-    if (!name.empty() && !fileExists(game.dataFile(name))) name.clear();
-    if (!name.empty()) name = ScreenShapeVariant(game, stage, name);
-    if (name.empty()) name = DefaultBigBackground;
-    return fileExists(game.dataFile(name)) ? name : std::string();
+    NamedPicture picture;
+    if (scenarioExists) {
+        const RecordValue record = BigBackgroundRecord(stage);
+        if (!record.text.empty() && fileExists(game.dataFile(record.text)))
+            picture = ScreenShapeVariant(game, stage, PictureNamedBy(record));
+    }
+    if (picture.empty() && fileExists(game.dataFile(DefaultBigBackground)))
+        picture = DefaultPicture(game, DefaultBigBackground);
+    return picture;
 }
 
 // A frame or corner picture as the builders use it: its file, decoded, and its natural size.
@@ -67,9 +73,9 @@ struct BackdropPicture {
 
 BackdropPicture LoadChosenPicture(const Game& game, const Stage& stage, const std::string& key,
                                   const std::string& defaultName) {
-    const std::string name = PictureOrDefault(game, stage.picturesFile, key, defaultName);
-    if (name.empty()) return {};
-    PictureRef picture = pictureLoader().load(game.dataFile(name));
+    const NamedPicture chosen = PictureOrDefault(game, stage.picturesFile, key, defaultName);
+    if (chosen.empty()) return {};
+    PictureRef picture = LoadNamedPicture(game, chosen);
     const Size natural = picture->size();
     return {std::move(picture), natural};
 }
@@ -87,8 +93,8 @@ void AddFramePiece(Game& game, const Stage& stage, const char* prefix, std::size
 }  // namespace
 
 void BuildBigBackground(Game& game, const Stage& stage) {
-    const std::string name = BigBackgroundName(game, stage);
-    if (name.empty()) return;
+    const NamedPicture picture = BigBackgroundPicture(game, stage);
+    if (picture.empty()) return;
 
     const Size client = game.window.clientSize();
     ImageControl& background = SetUpBackdropImage(game.window.createImage(stage.namePrefix + "FON"),
@@ -97,7 +103,7 @@ void BuildBigBackground(Game& game, const Stage& stage) {
     // Shown only once its picture is in: a file that cannot be loaded leaves it hidden.
     background.setVisible(false);
     background.setBounds({1, 1, client.width - 2, client.height - 2});
-    background.loadPicture(game.dataFile(name));
+    LoadNamedPicture(game, background, picture);
     background.setVisible(true);
 }
 

@@ -3,11 +3,13 @@
 // element collections, the shell state, and the report, media and launch services. One Game
 // lives from the main window's creation to its destruction; builders and handlers take it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/Errors.h"
 #include "platform/Window.h"
 
 namespace velmora {
@@ -80,6 +82,9 @@ class Game {
     // Reading aloud (--speak, F2): whether it is on, and everything read so far.
     bool readingAloud = false;
     std::vector<std::string> spokenLog;
+    // Told of each click line before a click script runs it, so the author's tools can show
+    // what a click ran into; unset while playing.
+    std::function<void(const ScenarioPlace& line)> onClickLine;
 
     ImageControl& ImageServant;
     LabelControl& LabelServant;

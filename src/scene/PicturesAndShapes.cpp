@@ -38,23 +38,23 @@ bool FlagWithBlankPresent(const std::string& file, const std::string& prefix, co
     return CountLinesNoCase(file, prefix + word + "# ") > 0;
 }
 
-// The picture file that picture N's record names, or empty. A named file that is missing is
+// The picture file that picture N's record names, or none. A named file that is missing is
 // reported, by the name as written, and the picture is skipped.
-std::string PictureFileName(Game& game, const Stage& stage, const std::string& prefix) {
-    const std::string name = ReadRecordValue(stage.picturesFile, prefix + "*name*");
-    if (name.empty()) return {};
-    if (fileExists(game.dataFile(name))) return name;
-    game.reporter.ReportMissingFile(name, Severity::NotFatal);
+NamedPicture PictureFile(Game& game, const Stage& stage, const std::string& prefix) {
+    const RecordValue name = ReadRecord(stage.picturesFile, prefix + "*name*");
+    if (name.text.empty()) return {};
+    if (fileExists(game.dataFile(name.text))) return PictureNamedBy(name);
+    game.reporter.ReportMissingFile(name.text, Severity::NotFatal);
     return {};
 }
 
 void BuildPicture(Game& game, const Stage& stage, int number) {
     const std::string prefix = "*picture" + std::to_string(number);
-    const std::string name = PictureFileName(game, stage, prefix);
-    if (name.empty()) return;
+    const NamedPicture named = PictureFile(game, stage, prefix);
+    if (named.empty()) return;
 
     const std::string& file = stage.picturesFile;
-    const std::shared_ptr<const Picture> picture = pictureLoader().load(game.dataFile(name));
+    const std::shared_ptr<const Picture> picture = LoadNamedPicture(game, named);
     const Size client = game.window.clientSize();
     PlacementReader placement;
     const Size asked{placement.SizeValue(file, prefix, Quantity::Width, client.width),
@@ -76,7 +76,8 @@ void BuildPicture(Game& game, const Stage& stage, int number) {
     image.setBounds(bounds);
     image.setPicture(picture);
     if (hidden) image.setVisible(false);
-    PresentElement(game.window, image, ReaderRole::Graphic, file, prefix, PictureFileStem(name));
+    PresentElement(game.window, image, ReaderRole::Graphic, file, prefix,
+                   PictureFileStem(named.name));
 }
 
 // Forms drawn in the shorter side of the bounds; their bounds become square, on the longer side.
@@ -116,8 +117,8 @@ void BuildShape(Game& game, const Stage& stage, int number) {
     const Rect bounds = PlaceElement(placement, file, prefix, client, {width, height});
     // No "*" between the number and the word: "*shape3color*" is not found in
     // "*shape3pencolor*", nor shape 1's key in shape 11's.
-    const std::string fill = ReadRecordValue(file, prefix + "color*");
-    const std::string outline = ReadRecordValue(file, prefix + "pencolor*");
+    const RecordValue fill = ReadRecord(file, prefix + "color*");
+    const RecordValue outline = ReadRecord(file, prefix + "pencolor*");
 
     auto& shapes = game.collections.Shapes;
     shapes.resize(static_cast<std::size_t>(number));
@@ -130,8 +131,8 @@ void BuildShape(Game& game, const Stage& stage, int number) {
     shape.setBounds(bounds);
     // A colour that is no colour ends the build here; the shape stays, placed, in the colours
     // it has so far.
-    if (!fill.empty()) shape.setBrush(ColorFromText(fill));
-    if (!outline.empty()) shape.setPen(ColorFromText(outline));
+    if (!fill.text.empty()) shape.setBrush(ColorFromRecord(fill));
+    if (!outline.text.empty()) shape.setPen(ColorFromRecord(outline));
     shape.setPenWidth(game.window.screenSize().height / 400);
     if (hidden) shape.setVisible(false);
     PresentElement(game.window, shape, ReaderRole::Graphic, file, prefix);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "interaction/MediaPlayback.h"
+#include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Reporting.h"
 #include "scenario/Lookup.h"
@@ -54,7 +55,8 @@ void StartOutcomeSound(Game& game) {
 void StartSceneVideo(Game& game) {
     const std::string file = game.dataFile("allbackpictures.txt");
     if (!fileExists(file)) return;
-    const std::string name = ReadRecordValue(file, "*video*");
+    const RecordValue video = ReadRecord(file, "*video*");
+    const std::string& name = video.text;
     if (!name.empty() && !fileExists(game.dataFile(name)))
         game.reporter.ReportMissingFile(name, Severity::NotFatal);
 
@@ -73,13 +75,15 @@ void StartSceneVideo(Game& game) {
     const bool hold = videoHeldBack(file);
     if (name.empty()) return;
     game.VideoFileName = game.dataFile(name);
-    if (fileExists(game.VideoFileName) && !hold) PlayVideo(game);
+    // A video that cannot be played names its record.
+    if (fileExists(game.VideoFileName) && !hold) AtPlace(video.line, [&] { PlayVideo(game); });
 }
 
 void StartOutcomeVideo(Game& game) {
     const std::string& file = game.OutcomePicturesFile;
     if (!fileExists(file)) return;
-    const std::string name = ReadRecordValue(file, "*video*");
+    const RecordValue video = ReadRecord(file, "*video*");
+    const std::string& name = video.text;
     if (!fileExists(game.dataFile(name))) {
         if (!name.empty()) game.reporter.ReportMissingFile(name, Severity::NotFatal);
         return;
@@ -96,7 +100,7 @@ void StartOutcomeVideo(Game& game) {
     window.setBounds({left, top, width, height});
     const bool hidden = videoHeldBack(file);
     game.VideoFileName = game.dataFile(name);
-    if (!hidden) PlayVideo(game);
+    if (!hidden) AtPlace(video.line, [&] { PlayVideo(game); });
 }
 
 }  // namespace velmora

@@ -11,8 +11,8 @@ TextStyle ReadTextStyle(const std::string& path, const std::string& prefix, int 
     if (style.fontSize == 0) style.fontSize = RoundHalfEven(screenHeight / 40.0);
     style.fontName = ReadRecordValue(path, prefix + "font*");
     if (style.fontName.empty()) style.fontName = "Arial";
-    style.fontColorText = ReadRecordValue(path, prefix + "fontcolor*");
-    style.colorText = ReadRecordValue(path, prefix + "color*");
+    style.fontColor = ReadRecord(path, prefix + "fontcolor*");
+    style.color = ReadRecord(path, prefix + "color*");
     style.bold = SwitchIsOn(path, prefix, "bold*yes# ");
     style.hidden = SwitchIsOn(path, prefix, "visible*no# ");
     return style;

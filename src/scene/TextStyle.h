@@ -2,9 +2,10 @@
 // The records that texts, lists and text windows share: how their letters and background look,
 // the switch records, and the untrimmed line values. One reading serves all three builders.
 //
-// Colour texts are kept as written and converted only when a builder applies them, so a colour
-// that is no colour (ConversionError) stops the build on the very element that names it, with
-// the properties set before the colour already in place.
+// Colour texts are kept as written, with their lines, and converted only when a builder applies
+// them, so a colour that is no colour (ConversionError) stops the build on the very element that
+// names it, with the properties set before the colour already in place, and the error names the
+// colour's own record although the texts are read before the pictures are built.
 #include <string>
 
 #include "platform/Controls.h"
@@ -14,10 +15,10 @@
 namespace velmora {
 
 struct TextStyle {
-    int fontSize = 0;           // points
-    std::string fontName;       // "Arial" when the record is absent
-    std::string fontColorText;  // as written; empty keeps the control's font colour
-    std::string colorText;      // as written; empty keeps the control's background colour
+    int fontSize = 0;       // points
+    std::string fontName;   // "Arial" when the record is absent
+    RecordValue fontColor;  // as written; empty keeps the control's font colour
+    RecordValue color;      // as written; empty keeps the control's background colour
     bool bold = false;
     bool hidden = false;
 };
@@ -52,14 +53,14 @@ Font StyledFace(Font font, const TextStyle& style);
 // the control unchanged otherwise. Labels, lists and fields share the setters' names.
 template <class TextControl>
 void ApplyBackgroundColor(TextControl& control, const TextStyle& style) {
-    if (!style.colorText.empty()) control.setColor(ColorFromText(style.colorText));
+    if (!style.color.text.empty()) control.setColor(ColorFromRecord(style.color));
 }
 
 template <class TextControl>
 void ApplyFontColor(TextControl& control, const TextStyle& style) {
-    if (style.fontColorText.empty()) return;
+    if (style.fontColor.text.empty()) return;
     Font font = control.font();
-    font.color = ColorFromText(style.fontColorText);
+    font.color = ColorFromRecord(style.fontColor);
     control.setFont(std::move(font));
 }
 

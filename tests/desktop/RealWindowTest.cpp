@@ -309,6 +309,28 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.way == std::string("by mouse") ? "ByMouse" : "ByKeys");
     });
 
+// --watch on a desktop: the problems panel is a window of its own that stands beside a scene
+// which leaves it room, the game keeps the keyboard, and F6 shows the victory screen.
+TEST_F(RealWindow, AWatchedGameListsItsProblemsBesideTheSceneAndKeepsTheKeys) {
+    TempDir dir;
+    writeButtonScene(dir, {"*button1*click*picture1#visibel^"});
+    Game game(dir, desktop_->display(), {"--watch", "--client", "400x300"});
+    const QRect client = sceneShown(game, kButton, kGreen);
+    ASSERT_TRUE(client.isValid()) << game.errors();
+
+    const auto panel = desktop_->waitForWindow(game.pid(), "Problems in data_quiz");
+    ASSERT_TRUE(panel) << game.errors();
+    const QRect panelArea = desktop_->frameArea(*panel);
+    EXPECT_FALSE(panelArea.intersects(client))
+        << "the panel stands beside the scene, at " << panelArea.x() << "," << panelArea.y();
+
+    ASSERT_TRUE(desktop_->pressKey("F6"));
+    EXPECT_TRUE(waitUntil([&] {
+        return shows(desktop_->grabScreen(), client.topLeft() + QPoint(10, 10), kPurple);
+    })) << "the key reached the game, which shows the victory screen";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("mark for quiz.txt")));
+}
+
 // A silver scene with a yellow star at 300, 100 and a list of four items (black letters on
 // white) at 100, 200, 200 x 150.
 void writeListScene(const TempDir& dir) {

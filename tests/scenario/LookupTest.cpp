@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "scenario/Convert.h"
 #include "scenario/Lookup.h"
 #include "support/Fixtures.h"
 
@@ -232,6 +234,47 @@ TEST_F(LookupTest, UnreadableExistingFileRaisesInOutError) {
     EXPECT_THROW(FindLine(unreadable, "*a*"), InOutError);
     EXPECT_THROW(CountLinesNoCase(unreadable, "*a*"), InOutError);
     EXPECT_THROW(ReadRecordValue(unreadable, "*a*"), InOutError);
+}
+
+TEST_F(LookupTest, APlacedLookupGivesTheFileTheLinesNumberAndTheLine) {
+    dir.writeLines("allbuttons.txt", {"comment line", "*Button1*click*picture1#visible^",
+                                      "*button1*click*picture2#visible^"});
+    const std::optional<ScenarioPlace> second = FindNthPlacedLineNoCase(path, "*button1*click*", 2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->path, path);
+    EXPECT_EQ(second->line, 3);
+    EXPECT_EQ(second->record, "*button1*click*picture2#visible^");
+    EXPECT_FALSE(FindNthPlacedLineNoCase(path, "*button1*click*", 3));
+
+    // Exact letter case, as ReadRecordValue reads: line 2 is "*Button1".
+    const RecordValue value = ReadRecord(path, "*button1*click*");
+    EXPECT_EQ(value.text, ReadRecordValue(path, "*button1*click*"));
+    ASSERT_TRUE(value.line);
+    EXPECT_EQ(value.line->line, 3);
+    const RecordValue absent = ReadRecord(path, "*button9*name*");
+    EXPECT_EQ(absent.text, "");
+    EXPECT_FALSE(absent.line);
+}
+
+TEST(AtPlace, TheInnermostUseOfAValueNamesThePlaceAndTheMessageStays) {
+    const ScenarioPlace clickLine{"allbuttons.txt", 4, "*button1*click*#victory^"};
+    const RecordValue color{"navy", ScenarioPlace{"victorytexts.txt", 2, "*text1color*navy#"}};
+    try {
+        AtPlace(clickLine, [&] { AtPlace(std::nullopt, [&] { ColorFromRecord(color); }); });
+        FAIL() << "no error";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), "'navy' is not a valid integer value");
+        ASSERT_TRUE(error.place());
+        EXPECT_EQ(error.place()->record, "*text1color*navy#");
+    }
+    try {
+        AtPlace(clickLine, [] { throw TypecastError(); });
+        FAIL() << "no error";
+    } catch (const EngineError& error) {
+        ASSERT_TRUE(error.place());
+        EXPECT_EQ(error.place()->line, 4);
+    }
+    EXPECT_EQ(AtPlace(clickLine, [] { return 7; }), 7);
 }
 
 }  // namespace
