@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/ReportWindow.h"
-#include "app/ScriptWords.h"
+#include "authoring/ScriptWords.h"
 #include "interaction/ElementRef.h"
 #include "outcome/OutcomeScreen.h"
 #include "platform/Encoding.h"

@@ -11,7 +11,7 @@
 
 #include "app/Expectations.h"
 #include "app/Inspection.h"
-#include "app/ScriptWords.h"
+#include "authoring/ScriptWords.h"
 #include "platform/Encoding.h"
 #include "platform/QtWindow.h"
 #include "scene/Game.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/ScriptWords.h"
+#include "authoring/ScriptWords.h"
 #include "authoring/Diagnostics.h"
 #include "platform/Encoding.h"
 #include "scenario/Convert.h"

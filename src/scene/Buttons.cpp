@@ -133,8 +133,8 @@ ButtonCaption ReadButtonCaption(const Game& game, const std::string& file,
     ButtonCaption caption;
     caption.text = ReadRecordValue(file, prefix + "*caption*");
     caption.font = StyledFace(game.window.defaultFont(), style);
-    if (!style.fontColorText.empty()) caption.font.color = ColorFromText(style.fontColorText);
-    if (!style.colorText.empty()) caption.face = ColorFromText(style.colorText);
+    if (!style.fontColor.text.empty()) caption.font.color = ColorFromRecord(style.fontColor);
+    if (!style.color.text.empty()) caption.face = ColorFromRecord(style.color);
     return caption;
 }
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/ScriptWords.h"
+#include "authoring/ScriptWords.h"
 #include "support/Fixtures.h"
 #include "support/ProgramRun.h"
 

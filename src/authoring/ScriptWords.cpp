@@ -1,4 +1,4 @@
-#include "app/ScriptWords.h"
+#include "authoring/ScriptWords.h"
 
 #include <algorithm>
 
