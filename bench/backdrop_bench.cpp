@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "desktop/QtWindow.h"
 #include "platform/Launcher.h"
 #include "platform/Media.h"
 #include "platform/Picture.h"
-#include "platform/QtWindow.h"
 #include "platform/Reporting.h"
 #include "scene/Builders.h"
 #include "scene/Game.h"

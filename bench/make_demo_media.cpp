@@ -7,7 +7,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "platform/MediaFixtures.h"
+#include "desktop/MediaFixtures.h"
 
 namespace {
 

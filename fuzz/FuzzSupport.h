@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/QtWindow.h"
+#include "desktop/QtWindow.h"
 #include "scene/Game.h"
 #include "support/Fakes.h"
 #include "support/Fixtures.h"

@@ -4,9 +4,9 @@
 #include <QImage>
 
 #include "FuzzSupport.h"
+#include "desktop/PictureQt.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "platform/PictureQt.h"
 
 namespace velmora::fuzz {
 namespace {

@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "FuzzSupport.h"
-#include "app/Keyboard.h"
-#include "app/ReportWindow.h"
-#include "app/Walkthrough.h"
 #include "scene/Builders.h"
+#include "session/InspectionLog.h"
+#include "session/Keyboard.h"
+#include "session/Walkthrough.h"
 
 namespace velmora::fuzz {
 namespace {

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/GameLocation.h"
+#include "session/GameLocation.h"
 
 namespace velmora {
 namespace fs = std::filesystem;

@@ -7,7 +7,8 @@
 #include <iostream>
 
 #include "app/ReportWindow.h"
-#include "app/Shell.h"
+#include "desktop/QtWindow.h"
+#include "desktop/VideoSurface.h"
 #include "interaction/MediaPlayback.h"
 #include "outcome/OutcomeScreen.h"
 #include "platform/Encoding.h"
@@ -15,8 +16,7 @@
 #include "platform/Files.h"
 #include "platform/Launcher.h"
 #include "platform/Media.h"
-#include "platform/QtWindow.h"
-#include "platform/VideoSurface.h"
+#include "session/Shell.h"
 
 namespace velmora {
 namespace {

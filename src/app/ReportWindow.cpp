@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "platform/DisplayServer.h"
+#include "desktop/DisplayServer.h"
+#include "desktop/QtSupport.h"
+#include "desktop/QtWindow.h"
 #include "platform/Errors.h"
-#include "platform/QtSupport.h"
-#include "platform/QtWindow.h"
 
 namespace velmora {
 namespace {
@@ -96,11 +96,6 @@ void ReportWindow::placeOnceFramed(Rect outer) {
         place(outer);
     });
     poll->start();
-}
-
-void RecordingReporter::ReportMissingFile(const std::string& path, Severity severity) {
-    log_.reports.push_back(missingFileText(path));
-    if (severity == Severity::Fatal) throw ProgramEnding{};
 }
 
 }  // namespace velmora

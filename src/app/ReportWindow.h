@@ -1,12 +1,12 @@
 #pragma once
-// The missing-file report ("ERROR" window) and the recording form used while inspecting.
+// The missing-file report ("ERROR" window) the player sees.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/ErrorPlace.h"
 #include "platform/Geometry.h"
 #include "platform/Reporting.h"
+#include "session/InspectionLog.h"
 
 class QDialog;
 class QLabel;
@@ -14,13 +14,6 @@ class QLabel;
 namespace velmora {
 
 class QtMainWindow;
-
-// What was reported and shown so far, in order, for the inspection dump.
-struct InspectionLog {
-    std::vector<std::string> reports;
-    std::vector<std::string> errors;
-    std::vector<ErrorPlace> errorPlaces;  // where each error came from, when that is known
-};
 
 struct ReportLayout {
     Rect window;  // outer bounds, frame included, in screen coordinates
@@ -52,16 +45,6 @@ class ReportWindow : public Reporter {
     InspectionLog& log_;
     std::unique_ptr<QDialog> dialog_;
     QLabel* label_;
-};
-
-// Records each report and goes on at once; a fatal report still ends the program.
-class RecordingReporter : public Reporter {
-  public:
-    explicit RecordingReporter(InspectionLog& log) : log_(log) {}
-    void ReportMissingFile(const std::string& path, Severity severity) override;
-
-  private:
-    InspectionLog& log_;
 };
 
 }  // namespace velmora

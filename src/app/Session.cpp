@@ -6,16 +6,16 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/Inspection.h"
-#include "app/Keyboard.h"
-#include "app/Shell.h"
-#include "app/Walkthrough.h"
 #include "authoring/GameCheck.h"
+#include "desktop/QtSupport.h"
 #include "interaction/ReadAloud.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
-#include "platform/QtSupport.h"
+#include "session/Inspection.h"
+#include "session/Keyboard.h"
+#include "session/Shell.h"
+#include "session/Walkthrough.h"
 
 namespace velmora {
 namespace {

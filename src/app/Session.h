@@ -6,16 +6,16 @@
 #include <string>
 
 #include "app/GameWatcher.h"
-#include "app/Options.h"
 #include "app/ProblemsPanel.h"
 #include "app/ReportWindow.h"
-#include "app/Shell.h"
 #include "app/WatchProblems.h"
+#include "desktop/QtWindow.h"
 #include "platform/Launcher.h"
 #include "platform/Media.h"
-#include "platform/QtWindow.h"
 #include "platform/Speech.h"
 #include "scene/Game.h"
+#include "session/Options.h"
+#include "session/Shell.h"
 
 namespace velmora {
 

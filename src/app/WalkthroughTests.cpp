@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/Shell.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
 #include "scene/Game.h"
+#include "session/Shell.h"
 
 namespace velmora {
 namespace {

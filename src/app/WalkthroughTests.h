@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "session/Options.h"
 
 namespace velmora {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ErrorPlace.h"
 #include "authoring/Diagnostics.h"
+#include "session/ErrorPlace.h"
 
 namespace velmora {
 

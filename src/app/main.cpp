@@ -14,17 +14,17 @@
 #include <new>
 
 #include "app/DesktopStart.h"
-#include "app/GameLocation.h"
-#include "app/Options.h"
 #include "app/Preview.h"
 #include "app/Session.h"
-#include "app/Shell.h"
 #include "app/WalkthroughTests.h"
 #include "authoring/GameCheck.h"
-#include "platform/DisplayServer.h"
+#include "desktop/DisplayServer.h"
+#include "desktop/GameStyle.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
-#include "platform/GameStyle.h"
+#include "session/GameLocation.h"
+#include "session/Options.h"
+#include "session/Shell.h"
 
 namespace {
 using namespace velmora;

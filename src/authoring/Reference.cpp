@@ -4,12 +4,12 @@
 #include <sstream>
 #include <vector>
 
-#include "authoring/ScriptWords.h"
 #include "authoring/Diagnostics.h"
 #include "platform/Encoding.h"
 #include "scenario/Convert.h"
 #include "scenario/Keys.h"
 #include "scenario/Strings.h"
+#include "session/ScriptWords.h"
 
 namespace velmora {
 

@@ -24,7 +24,7 @@ class AudioOutput {
     virtual bool playing() const = 0;
 };
 
-class VideoSurface;  // the widget that shows the frames (platform/VideoSurface.h)
+class VideoSurface;  // the widget that shows the frames (desktop/VideoSurface.h)
 
 // The video shown on the main window's video surface.
 class VideoPlayer {

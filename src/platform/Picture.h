@@ -9,14 +9,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/Errors.h"
 #include "platform/Geometry.h"
-
-class QImage;
 
 namespace velmora {
 
 // One decoded picture file. Immutable once loaded (the transparent variant that painting asks
-// for is made on first use and kept); the drawing side is in PictureQt.h.
+// for is made on first use and kept). The pixels and the drawing side are the platform's.
 class Picture {
   public:
     struct Decoded;  // the pixels; defined where the pictures are decoded
@@ -38,9 +37,10 @@ class Picture {
     // The engine path the picture was loaded from, as the caller wrote it.
     const std::string& path() const;
 
-  private:
-    friend const QImage& pictureImage(const Picture& picture, bool transparent);
+    // The pixels, for the platform's painter.
+    Decoded& decoded() const { return *decoded_; }
 
+  private:
     std::string path_;
     std::unique_ptr<Decoded> decoded_;
 };
@@ -75,5 +75,14 @@ class PictureLoader {
 
 // The loader of the running program; every control loads through it.
 PictureLoader& pictureLoader();
+
+// The platform's part of loading. Throws PictureError for an extension that names no picture
+// format the platform reads ("Unknown picture file extension (.xyz)"); judged before the file is
+// looked at, as that is what a scenario author needs to see first.
+void CheckPictureExtension(const std::string& enginePath);
+// The picture in the file, decoded: throws PictureError for a missing or damaged file.
+std::shared_ptr<const Picture> DecodePictureFile(const std::string& enginePath);
+// The message for a picture file that is not there.
+PictureError MissingPictureFile(const std::string& enginePath);
 
 }  // namespace velmora

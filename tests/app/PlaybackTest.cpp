@@ -7,10 +7,10 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "desktop/MediaFixtures.h"
+#include "desktop/QtWindow.h"
 #include "interaction/MediaPlayback.h"
 #include "platform/Media.h"
-#include "platform/MediaFixtures.h"
-#include "platform/QtWindow.h"
 #include "scene/Game.h"
 #include "support/Fakes.h"
 #include "support/Fixtures.h"

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/Keyboard.h"
 #include "interaction/ReadAloud.h"
 #include "platform/Speech.h"
 #include "scene/Builders.h"
 #include "scene/SpokenNames.h"
+#include "session/Keyboard.h"
 #include "support/SceneFixture.h"
 
 namespace velmora {

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "app/ReportWindow.h"
+#include "desktop/QtWindow.h"
 #include "platform/Errors.h"
-#include "platform/QtWindow.h"
 
 namespace velmora {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "app/ReportWindow.h"
 #include "app/Session.h"
-#include "app/Shell.h"
 #include "platform/Launcher.h"
+#include "session/Shell.h"
 #include "support/SceneFixture.h"
 
 namespace velmora {

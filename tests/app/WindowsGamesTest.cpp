@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/MediaFixtures.h"
+#include "desktop/MediaFixtures.h"
 #include "support/Fixtures.h"
 #include "support/ProgramRun.h"
 

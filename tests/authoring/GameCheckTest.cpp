@@ -9,7 +9,7 @@
 #include <map>
 
 #include "authoring/GameCheck.h"
-#include "platform/MediaFixtures.h"
+#include "desktop/MediaFixtures.h"
 #include "support/Fixtures.h"
 
 namespace velmora {

@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/Options.h"
 #include "authoring/Reference.h"
+#include "session/Options.h"
 #include "support/Fixtures.h"
 #include "support/ProgramRun.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Shell.h"
 #include "interaction/Commands.h"
 #include "interaction/ScriptScene.h"
 #include "platform/Errors.h"
+#include "session/Shell.h"
 
 namespace velmora {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "OutcomeFixture.h"
-#include "app/Inspection.h"
 #include "app/ReportWindow.h"
 #include "outcome/OutcomeScreen.h"
 #include "platform/Errors.h"
+#include "support/InspectionJson.h"
 
 namespace velmora {
 namespace {

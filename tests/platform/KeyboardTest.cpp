@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "desktop/QtWindow.h"
 #include "platform/Errors.h"
 #include "platform/Picture.h"
-#include "platform/QtWindow.h"
 #include "support/Fixtures.h"
 
 namespace velmora {

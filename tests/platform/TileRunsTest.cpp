@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/QtWindow.h"
 #include "platform/Picture.h"
-#include "platform/QtWindow.h"
 #include "platform/TileRuns.h"
 #include "support/Fixtures.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/QtWindow.h"
 #include "platform/Errors.h"
-#include "platform/QtWindow.h"
 
 namespace velmora {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/QtWindow.h"
+#include "desktop/QtWindow.h"
 #include "scene/Game.h"
 #include "support/Fakes.h"
 #include "support/Fixtures.h"
