@@ -17,6 +17,7 @@
 #include "app/Preview.h"
 #include "app/Session.h"
 #include "app/WalkthroughTests.h"
+#include "app/WebExportCommand.h"
 #include "authoring/GameCheck.h"
 #include "desktop/DisplayServer.h"
 #include "desktop/GameStyle.h"
@@ -68,16 +69,21 @@ void showDesktopError(const std::string& error) {
     QMessageBox::warning(nullptr, "Velmora", QString::fromStdString(error));
 }
 
+// The application of the commands that read a game without a window: Qt's own notes about the
+// offscreen platform would only clutter their output.
+QGuiApplication windowlessApplication(int& argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+    });
+    return QGuiApplication(argc, argv);
+}
+
 // The scenario check reads the game without a window; pictures are still decoded by Qt. Places
 // are shown relative to the folder the check was started in, so terminals and editors find them.
 int runCheck(int argc, char** argv, const Options& options, const std::string& programPath,
              const std::string& launchDir) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The findings are the whole output: Qt's own notes about the offscreen platform are not.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
-    });
-    QGuiApplication application(argc, argv);
+    const QGuiApplication application = windowlessApplication(argc, argv);
     ShellState shell;
     ComputeFolders(shell, currentDirectory(), programPath);
     const std::filesystem::path dataDir(nativePath(shell.DataDir));
@@ -88,6 +94,13 @@ int runCheck(int argc, char** argv, const Options& options, const std::string& p
     const CheckFormat format = options.format == "json" ? CheckFormat::Json : CheckFormat::Text;
     const CaretView caret = isatty(STDOUT_FILENO) ? CaretView::On : CaretView::Off;
     return RunCheck(shell.DataDir, folder, format, std::cout, std::cerr, caret);
+}
+
+// The export converts pictures with Qt's readers, without a window.
+int runWebExport(int argc, char** argv, const Options& options, const std::string& programPath) {
+    const QGuiApplication application = windowlessApplication(argc, argv);
+    return RunWebExport(*options.exportWeb, programPath,
+                        QCoreApplication::applicationDirPath().toStdString());
 }
 
 int run(int argc, char** argv) {
@@ -102,7 +115,7 @@ int run(int argc, char** argv) {
     // Files named on the command line are found from here, also after the game's folder is entered.
     const std::string launchDir = std::filesystem::current_path().string();
     for (std::optional<std::string>* file :
-         {&options.preview, &options.results, &options.writeOnlyIn})
+         {&options.preview, &options.results, &options.writeOnlyIn, &options.exportWeb})
         if (*file) *file = std::filesystem::absolute(**file).string();
     if (options.help) {
         std::cout << usageText(name);
@@ -125,6 +138,7 @@ int run(int argc, char** argv) {
         return options.check ? 2 : 1;
     }
     if (options.check) return runCheck(argc, argv, options, programPath, launchDir);
+    if (options.exportWeb) return runWebExport(argc, argv, options, programPath);
     if (options.headless && !options.hasHeadlessWork()) {
         // Checked after the game is found, so a game that is not there is named first.
         std::cerr << name

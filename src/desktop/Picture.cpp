@@ -16,6 +16,7 @@
 
 #include "desktop/FfmpegImage.h"
 #include "desktop/PictureQt.h"
+#include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -392,6 +393,12 @@ const QImage& pictureImage(const Picture& picture, bool transparent) {
     std::call_once(decoded.keyedMade,
                    [&decoded] { decoded.keyed = keyOutBottomLeftColour(decoded.image); });
     return decoded.keyed;
+}
+
+void WritePictureAsPng(const std::string& enginePath, const std::string& target) {
+    const std::shared_ptr<const Picture> picture = DecodePictureFile(enginePath);
+    if (!picture->decoded().image.save(QString::fromStdString(target), "PNG"))
+        throw InOutError("Cannot write " + utf8ToCp1251(target));
 }
 
 void CheckPictureExtension(const std::string& enginePath) {

@@ -82,6 +82,10 @@ PictureLoader& pictureLoader();
 void CheckPictureExtension(const std::string& enginePath);
 // The picture in the file, decoded: throws PictureError for a missing or damaged file.
 std::shared_ptr<const Picture> DecodePictureFile(const std::string& enginePath);
+// Writes the picture in the file as a PNG file at target (a native path), for a browser that
+// cannot decode the file's own kind. Throws PictureError, or InOutError when target cannot be
+// written.
+void WritePictureAsPng(const std::string& enginePath, const std::string& target);
 // The message for a picture file that is not there.
 PictureError MissingPictureFile(const std::string& enginePath);
 

@@ -108,6 +108,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
                 return parsed;
             }
             (argument == "--results" ? options.results : options.preview) = *text;
+        } else if (argument == "--export-web") {
+            const auto text = value();
+            if (!text || text->empty()) {
+                parsed.error = argument + " needs a folder";
+                return parsed;
+            }
+            options.exportWeb = *text;
         } else if (argument == "--write-only-in") {
             const auto text = value();
             if (!text || text->empty()) {
@@ -166,6 +173,10 @@ std::string usageText(const std::string& programName) {
            "                   playing; prints file:line:column: severity: message for each\n"
            "                   mistake; exit code 0 without errors, 1 with errors\n"
            "  --format=json    with --check: write the findings as JSON\n"
+           "  --export-web OUT  write the game as a web site into the folder OUT: the web\n"
+           "                   player, the game's files (videos and sounds a browser cannot\n"
+           "                   play converted) and every game its chain leads to; any web\n"
+           "                   server serves OUT, also from a path below the site's root\n"
            "  --watch          rebuild the screen shown when a file of the game folder is saved,\n"
            "                   and on F5; list the check's findings and the game's errors in a\n"
            "                   panel; F6, F7 and F8 show the victory screen, the loss screen\n"

@@ -36,6 +36,8 @@ struct Options {
     enum class PreviewScreen { Main, Victory, Lost } previewScreen = PreviewScreen::Main;
     std::optional<std::string> game;    // a game named by its path instead of the program's name
     bool check = false;                 // check the game's scenario files instead of playing
+    // Writes the game, and every game its chain leads to, as a web site into this folder.
+    std::optional<std::string> exportWeb;
     std::optional<std::string> format;  // how --check prints: "text" (the default) or "json"
     bool help = false;
     bool version = false;

@@ -171,9 +171,12 @@ void requireSoundRate(const AVCodec& codec) {
     throw std::runtime_error(std::string(codec.name) + " cannot encode 44100 Hz");
 }
 
-EncodedTrack openSoundEncoder(AVFormatContext& output) {
-    const AVCodecID id = soundCodecFor(*output.oformat);
-    const AVCodec* codec = checked(avcodec_find_encoder(id), "no sound encoder for the container");
+EncodedTrack openSoundEncoder(AVFormatContext& output, const SoundTrack& sound) {
+    const AVCodec* codec =
+        sound.codec.empty()
+            ? checked(avcodec_find_encoder(soundCodecFor(*output.oformat)),
+                      "no sound encoder for the container")
+            : checked(avcodec_find_encoder_by_name(sound.codec.c_str()), "no " + sound.codec);
     EncodedTrack track = addTrack(output, *codec);
     AVCodecContext& encoder = *track.encoder;
     encoder.sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
@@ -356,7 +359,7 @@ void writeMedia(const std::string& path, const std::optional<PictureTrack>& pict
 
     std::optional<EncodedTrack> pictureTrack, soundTrack;
     if (pictures) pictureTrack = openPictureEncoder(*output, *pictures);
-    if (sound) soundTrack = openSoundEncoder(*output);
+    if (sound) soundTrack = openSoundEncoder(*output, *sound);
     std::optional<PictureWriter> pictureWriter;
     std::optional<SoundWriter> soundWriter;
     if (pictures) pictureWriter.emplace(*pictures, *pictureTrack);

@@ -16,6 +16,7 @@ struct SoundTrack {
     double seconds = 1.0;
     double frequency = 0.0;
     double level = 0.5;
+    std::string codec = {};  // FFmpeg's name of the encoder; empty: the container's usual one
 };
 
 // frameCount frames shown framesPerSecond a second; paint gives the colour 0xRRGGBB of the

@@ -1,0 +1,451 @@
+#include "authoring/WebExport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/Encoding.h"
+#include "platform/Errors.h"
+#include "platform/Launcher.h"
+#include "platform/MediaConvert.h"
+#include "platform/Picture.h"
+#include "session/JsonWriter.h"
+
+namespace velmora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The list of the site's files, which the page reads before the game starts.
+constexpr const char* ManifestName = "game.json";
+// Where the games' folders go in the site.
+constexpr const char* GamesFolder = "game";
+
+enum class Conversion { None, Png, Wav, Webm };
+
+struct SiteFile {
+    fs::path source;
+    std::string
+        path;  // as the engine opens it, from the folder holding the games: "data_demo/a.bmp"
+    Conversion conversion = Conversion::None;
+};
+
+std::string lowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string extensionOf(const fs::path& file) {
+    const std::string extension = lowerAscii(file.extension().string());
+    return extension.empty() ? extension : extension.substr(1);
+}
+
+bool isOneOf(const std::string& extension, std::initializer_list<const char*> extensions) {
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+}
+
+// What a browser needs done to a file of the game before it can use it.
+Conversion conversionOf(const fs::path& file, const std::string& enginePath) {
+    const std::string extension = extensionOf(file);
+    if (isOneOf(extension, {"wav", "mp3", "ogg", "oga", "opus", "avi", "mpg", "mpeg", "mp4", "m4a",
+                            "webm", "mkv", "wmv", "wma", "mov", "flv", "aac", "flac"})) {
+        switch (BrowserMediaOf(file.string())) {
+            case BrowserMedia::AsWav:
+                return Conversion::Wav;
+            case BrowserMedia::AsWebm:
+                return Conversion::Webm;
+            default:
+                return Conversion::None;
+        }
+    }
+    // Pictures of the kinds every browser decodes go as they are; the engine's other kinds (PCX,
+    // TGA, TIFF...) as PNG.
+    if (isOneOf(extension, {"bmp", "dib", "png", "jpg", "jpeg", "jpe", "gif", "webp", "ico"}))
+        return Conversion::None;
+    try {
+        CheckPictureExtension(enginePath);
+        return Conversion::Png;
+    } catch (const PictureError&) {
+        return Conversion::None;  // no picture at all
+    }
+}
+
+// The name the site gives a file: converted files keep their name with the new kind's added, so
+// the names the game uses stay the names the engine sees.
+std::string siteName(const SiteFile& file) {
+    const std::string url = std::string(GamesFolder) + "/" + file.path;
+    switch (file.conversion) {
+        case Conversion::Png:
+            return url + ".png";
+        case Conversion::Wav:
+            return url + ".wav";
+        case Conversion::Webm:
+            return url + ".webm";
+        case Conversion::None:
+            break;
+    }
+    return url;
+}
+
+// Every byte but letters, digits, "-._~" and "/" as %XX, as a URL's path takes a file name.
+std::string urlPath(const std::string& name) {
+    std::string url;
+    for (const unsigned char c : name) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            url += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            url += escaped;
+        }
+    }
+    return url;
+}
+
+// The programs the startprogram commands of a scenario text name, as written.
+std::vector<std::string> startedPrograms(const std::string& text) {
+    static const std::string command = "startprogram ";
+    const std::string lower = lowerAscii(text);
+    std::vector<std::string> programs;
+    for (std::size_t at = lower.find(command); at != std::string::npos;
+         at = lower.find(command, at + command.size())) {
+        const std::size_t begin = at + command.size();
+        const std::size_t end = text.find_first_of("^#\r\n", begin);
+        std::string program = text.substr(begin, end == std::string::npos ? end : end - begin);
+        while (!program.empty() && program.back() == ' ') program.pop_back();
+        if (!program.empty()) programs.push_back(program);
+    }
+    return programs;
+}
+
+std::vector<fs::path> scenarioFiles(const fs::path& dataFolder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder, error))
+        if (entry.is_regular_file(error) && extensionOf(entry.path()) == "txt")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::path dataFolderOf(const std::string& startDir, const std::string& programName) {
+    return fs::path(startDir) / ("data_" + programName);
+}
+
+// The games' files, folders first in name order, so a site is the same at every export.
+std::vector<SiteFile> gameFiles(const std::string& startDir,
+                                const std::vector<std::string>& games) {
+    std::vector<SiteFile> files;
+    for (const std::string& game : games) {
+        const fs::path folder = dataFolderOf(startDir, game);
+        std::vector<fs::path> found;
+        std::error_code error;
+        for (auto entry = fs::recursive_directory_iterator(folder, error);
+             !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
+            if (entry->is_regular_file(error)) found.push_back(entry->path());
+        std::sort(found.begin(), found.end());
+        for (const fs::path& file : found) {
+            const std::string path =
+                fs::path("data_" + game) / file.lexically_relative(folder).generic_string();
+            files.push_back(
+                {file, fs::path(path).generic_string(), conversionOf(file, utf8ToCp1251(path))});
+        }
+    }
+    return files;
+}
+
+bool isInside(const fs::path& inner, const fs::path& outer) {
+    const fs::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// Makes the output folder ready: a new or empty folder, or one an export wrote before (whose
+// game files are replaced). Never a folder of the games.
+fs::path prepareOutput(const WebExportRequest& request, const std::vector<std::string>& games) {
+    const fs::path output = fs::weakly_canonical(fs::absolute(request.output));
+    for (const std::string& game : games) {
+        const fs::path folder = fs::weakly_canonical(dataFolderOf(request.startDir, game));
+        if (output == folder || isInside(output, folder))
+            throw WebExportError(output.string() + " lies in the game folder " + folder.string() +
+                                 ", which an export never writes: choose another folder");
+    }
+    std::error_code error;
+    if (fs::exists(output, error)) {
+        if (!fs::is_directory(output, error))
+            throw WebExportError(output.string() + " is not a folder");
+        if (!fs::is_empty(output, error) && !fs::exists(output / ManifestName, error))
+            throw WebExportError(output.string() +
+                                 " is not empty and holds no exported game: choose a new or "
+                                 "empty folder");
+        fs::remove_all(output / GamesFolder, error);
+    }
+    fs::create_directories(output, error);
+    if (error) throw WebExportError("cannot make " + output.string() + ": " + error.message());
+    return output;
+}
+
+void copyInto(const fs::path& source, const fs::path& target) {
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (error) throw WebExportError("cannot write " + target.string() + ": " + error.message());
+}
+
+// The player's own files, as they are.
+std::vector<std::string> copyPlayer(const fs::path& player, const fs::path& output) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto entry = fs::recursive_directory_iterator(player, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+        if (!entry->is_regular_file(error)) continue;
+        const std::string name = entry->path().lexically_relative(player).generic_string();
+        copyInto(entry->path(), output / name);
+        names.push_back(name);
+    }
+    if (error) throw WebExportError("cannot read the web player in " + player.string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes one game file into the site and returns it as written: a conversion that fails leaves
+// the file as it was, under its own name, and says why.
+SiteFile writeGameFile(SiteFile file, const fs::path& output,
+                       const std::function<void(double)>& fraction, WebExportResult& result) {
+    const fs::path target = output / siteName(file);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    try {
+        switch (file.conversion) {
+            case Conversion::None:
+                copyInto(file.source, target);
+                return file;
+            case Conversion::Png:
+                WritePictureAsPng(utf8ToCp1251(file.source.string()), target.string());
+                break;
+            case Conversion::Wav:
+                ConvertForBrowser(file.source.string(), target.string(), BrowserMedia::AsWav,
+                                  fraction);
+                break;
+            case Conversion::Webm:
+                ConvertForBrowser(file.source.string(), target.string(), BrowserMedia::AsWebm,
+                                  fraction);
+                break;
+        }
+        ++result.converted;
+    } catch (const EngineError& failure) {
+        fs::remove(target, error);
+        result.problems.push_back(file.path + ": cannot convert it for the browser (" +
+                                  cp1251ToUtf8(failure.what()) + "); it is copied as it is");
+        file.conversion = Conversion::None;
+        copyInto(file.source, output / siteName(file));
+    }
+    return file;
+}
+
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
+    for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+std::string jsonText(const std::function<void(JsonWriter&)>& write) {
+    JsonWriter out;
+    write(out);
+    out.finish();
+    return std::string(out.text());
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) throw WebExportError("cannot write " + file.string());
+}
+
+std::string manifestText(const std::string& name, const std::vector<std::string>& games,
+                         const std::vector<SiteFile>& files, const fs::path& output,
+                         const std::vector<std::string>& fonts) {
+    return jsonText([&](JsonWriter& out) {
+        out.beginObject();
+        out.key("files");
+        out.beginArray();
+        for (const SiteFile& file : files) {
+            std::error_code error;
+            const std::string site = siteName(file);
+            out.beginObject();
+            out.key("bytes");
+            out.number(static_cast<std::int64_t>(fs::file_size(output / site, error)));
+            out.key("path");
+            out.utf8String(file.path);
+            out.key("url");
+            out.utf8String(urlPath(site));
+            out.endObject();
+        }
+        out.endArray();
+        out.key("fonts");
+        out.beginArray();
+        for (const std::string& font : fonts) out.utf8String(urlPath(font));
+        out.endArray();
+        out.key("games");
+        out.beginArray();
+        for (const std::string& game : games) out.utf8String(game);
+        out.endArray();
+        out.key("name");
+        out.utf8String(name);
+        out.endObject();
+    });
+}
+
+// What a phone or tablet needs to add the game to its home screen.
+std::string webAppManifestText(const std::string& name, bool hasIcon) {
+    return jsonText([&](JsonWriter& out) {
+        out.beginObject();
+        out.key("background_color");
+        out.utf8String("#000000");
+        out.key("display");
+        out.utf8String("fullscreen");
+        if (hasIcon) {
+            out.key("icons");
+            out.beginArray();
+            out.beginObject();
+            out.key("sizes");
+            out.utf8String("any");
+            out.key("src");
+            out.utf8String("icon.svg");
+            out.key("type");
+            out.utf8String("image/svg+xml");
+            out.endObject();
+            out.endArray();
+        }
+        out.key("name");
+        out.utf8String(name);
+        out.key("scope");
+        out.utf8String(".");
+        out.key("short_name");
+        out.utf8String(name);
+        out.key("start_url");
+        out.utf8String(".");
+        out.endObject();
+    });
+}
+
+// Keeps every file of the site in the browser's cache at the first visit, and answers from it
+// after: the game plays offline. A new export is a new cache; the caches of other sites on the
+// same host are left alone.
+std::string serviceWorkerText(const std::vector<std::string>& urls, std::uint64_t version) {
+    std::string list;
+    for (const std::string& url : urls) list += "  \"" + url + "\",\n";
+    char versionText[17];
+    std::snprintf(versionText, sizeof versionText, "%016llx",
+                  static_cast<unsigned long long>(version));
+    return "// Keeps the game's site for playing offline. Written by velmora --export-web.\n"
+           "const PREFIX = \"velmora \" + self.registration.scope + \" \";\n"
+           "const CACHE = PREFIX + \"" +
+           std::string(versionText) +
+           "\";\n"
+           "const FILES = [\n  \"./\",\n" +
+           list +
+           "];\n"
+           "self.addEventListener(\"install\", (event) => {\n"
+           "  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))\n"
+           "    .then(() => self.skipWaiting()));\n"
+           "});\n"
+           "self.addEventListener(\"activate\", (event) => {\n"
+           "  event.waitUntil(caches.keys().then((keys) => Promise.all(keys\n"
+           "    .filter((key) => key.startsWith(PREFIX) && key !== CACHE)\n"
+           "    .map((key) => caches.delete(key)))).then(() => self.clients.claim()));\n"
+           "});\n"
+           "self.addEventListener(\"fetch\", (event) => {\n"
+           "  event.respondWith(caches.open(CACHE)\n"
+           "    .then((cache) => cache.match(event.request, { ignoreSearch: true }))\n"
+           "    .then((kept) => kept || fetch(event.request)));\n"
+           "});\n";
+}
+
+}  // namespace
+
+std::vector<std::string> GameChain(const std::string& startDir, const std::string& programName) {
+    std::vector<std::string> games{programName};
+    std::set<std::string> seen{lowerAscii(programName)};
+    const std::string engineStart = utf8ToCp1251(startDir) + "/";
+    for (std::size_t next = 0; next < games.size(); ++next) {
+        for (const fs::path& scenario : scenarioFiles(dataFolderOf(startDir, games[next]))) {
+            for (std::string program : startedPrograms(readFile(scenario))) {
+                // Written relative to the scenario folder, whose parent holds the games, or to
+                // that parent, where the game plays.
+                if (program.starts_with("..\\") || program.starts_with("../"))
+                    program = engineStart + program.substr(3);
+                else if (!program.starts_with("/"))
+                    program = engineStart + program;
+                const std::optional<std::string> game = nextGameName(program);
+                if (game && seen.insert(lowerAscii(*game)).second) games.push_back(*game);
+            }
+        }
+    }
+    return games;
+}
+
+WebExportResult ExportWebSite(const WebExportRequest& request, const ExportProgress& progress) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::path(request.player) / "index.html", error))
+        throw WebExportError("no web player in " + request.player);
+    WebExportResult result;
+    result.games = GameChain(request.startDir, request.programName);
+    const fs::path output = prepareOutput(request, result.games);
+    std::vector<std::string> siteFiles = copyPlayer(request.player, output);
+    std::vector<std::string> fonts;
+    for (const std::string& font : request.fonts) {
+        const std::string name = "fonts/" + fs::path(font).filename().string();
+        copyInto(font, output / name);
+        fonts.push_back(name);
+    }
+
+    const std::vector<SiteFile> files = gameFiles(request.startDir, result.games);
+    std::vector<SiteFile> written;
+    ExportStep step;
+    step.total = files.size();
+    for (const SiteFile& file : files) {
+        step.file = file.path;
+        step.fraction = 0.0;
+        if (progress) progress(step);
+        const auto fraction = [&](double done) {
+            step.fraction = done;
+            if (progress) progress(step);
+        };
+        written.push_back(writeGameFile(file, output, fraction, result));
+        ++step.done;
+    }
+    result.files = files.size();
+
+    const std::string manifest =
+        manifestText(request.programName, result.games, written, output, fonts);
+    writeText(output / ManifestName, manifest);
+    const bool hasIcon = fs::exists(output / "icon.svg", error);
+    writeText(output / "app.webmanifest", webAppManifestText(request.programName, hasIcon));
+
+    std::vector<std::string> urls;
+    for (const std::string& name : siteFiles) urls.push_back(urlPath(name));
+    for (const std::string& font : fonts) urls.push_back(urlPath(font));
+    for (const SiteFile& file : written) urls.push_back(urlPath(siteName(file)));
+    urls.push_back(ManifestName);
+    urls.push_back("app.webmanifest");
+    std::uint64_t version = fnv1a(manifest);
+    for (const std::string& name : siteFiles) version = fnv1a(readFile(output / name), version);
+    writeText(output / "sw.js", serviceWorkerText(urls, version));
+    if (progress) progress(step);
+    return result;
+}
+
+}  // namespace velmora

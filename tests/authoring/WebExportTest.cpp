@@ -1,0 +1,194 @@
+// A game written as a web site: the player's files, the game's files under the names the engine
+// opens, pictures a browser cannot decode as PNG, the games of a chain, and the output folders an
+// export refuses.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "authoring/WebExport.h"
+#include "support/Fixtures.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file under folder with its bytes, to see that nothing in it changed.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] = readFile(entry.path());
+    return files;
+}
+
+// A 2 x 2 uncompressed TGA picture, top row first: red, green / blue, white.
+std::string tgaPicture() {
+    std::string header(18, '\0');
+    header[2] = 2;  // uncompressed true colour
+    header[12] = 2;
+    header[14] = 2;
+    header[16] = 24;
+    header[17] = 0x20;  // rows from the top
+    return header + std::string("\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\xFF\xFF\xFF", 12);
+}
+
+// Two games in one folder: "quiz" leads on to "next" when its button is clicked, and "next" leads
+// back. A web player that is only a page.
+struct Games {
+    TempDir start;
+    TempDir player;
+    TempDir site;
+    Games() {
+        start.makeDir("data_quiz");
+        start.writeLines("data_quiz/allbuttons.txt",
+                         {"*button1*name*ok.bmp#", "*button1*click*#startprogram ..\\next.exe^"});
+        start.writePicture("data_quiz/ok.bmp", 4, 4, 0x00FF00);
+        start.write("data_quiz/corner.tga", tgaPicture());
+        start.makeDir("data_quiz/sub");
+        start.write("data_quiz/sub/notes of mine.txt", "kept");
+        start.makeDir("data_next");
+        start.writeLines("data_next/allbuttons.txt",
+                         {"*button1*name*back.bmp#", "*button1*click*#startprogram ..\\QUIZ.EXE^"});
+        start.writePicture("data_next/back.bmp", 4, 4, 0x0000FF);
+        player.write("index.html", "<!doctype html><title>player</title>");
+        player.write("velmora.js", "// the engine");
+    }
+    WebExportRequest request(const std::string& output) const {
+        return {fs::path(start.path()).string(), "quiz", output, player.path(), {}};
+    }
+    fs::path out(const std::string& name) const { return fs::path(site.path()) / name; }
+};
+
+QJsonObject manifestOf(const fs::path& site) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(readFile(site / "game.json")))
+        .object();
+}
+
+TEST(WebExport, WritesThePlayerTheGamesOfTheChainAndTheirList) {
+    Games games;
+    const auto before = contents(games.start.path());
+    const WebExportResult result = ExportWebSite(games.request(games.site.path()));
+
+    EXPECT_EQ(result.games, (std::vector<std::string>{"quiz", "next"}));
+    EXPECT_EQ(result.files, 6u);
+    EXPECT_EQ(result.converted, 1u);
+    EXPECT_TRUE(result.problems.empty());
+    EXPECT_EQ(readFile(games.out("index.html")), "<!doctype html><title>player</title>");
+    EXPECT_EQ(readFile(games.out("game/data_quiz/ok.bmp")),
+              readFile(games.start.file("data_quiz/ok.bmp")));
+    EXPECT_EQ(contents(games.start.path()), before) << "the game folders are only read";
+
+    const QJsonObject manifest = manifestOf(games.site.path());
+    EXPECT_EQ(manifest["name"].toString(), "quiz");
+    EXPECT_EQ(manifest["games"].toArray(), (QJsonArray{"quiz", "next"}));
+    std::map<std::string, std::string> urls;
+    for (const QJsonValue& file : manifest["files"].toArray())
+        urls[file["path"].toString().toStdString()] = file["url"].toString().toStdString();
+    EXPECT_EQ(urls["data_quiz/ok.bmp"], "game/data_quiz/ok.bmp");
+    EXPECT_EQ(urls["data_quiz/corner.tga"], "game/data_quiz/corner.tga.png");
+    EXPECT_EQ(urls["data_quiz/sub/notes of mine.txt"], "game/data_quiz/sub/notes%20of%20mine.txt");
+    EXPECT_EQ(urls["data_next/back.bmp"], "game/data_next/back.bmp");
+}
+
+TEST(WebExport, APictureTheBrowserCannotDecodeBecomesThePngOfTheSamePixels) {
+    Games games;
+    ExportWebSite(games.request(games.site.path()));
+    const QImage png(QString::fromStdString(games.out("game/data_quiz/corner.tga.png").string()));
+    ASSERT_EQ(png.size(), QSize(2, 2));
+    EXPECT_EQ(png.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(png.pixelColor(1, 0), QColor(0, 255, 0));
+    EXPECT_EQ(png.pixelColor(0, 1), QColor(0, 0, 255));
+    EXPECT_EQ(png.pixelColor(1, 1), QColor(255, 255, 255));
+}
+
+TEST(WebExport, TheSiteInstallsAsAnAppAndKeepsEveryFileForPlayingOffline) {
+    Games games;
+    games.player.write("icon.svg", "<svg/>");
+    ExportWebSite(games.request(games.site.path()));
+    const QJsonObject app =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readFile(games.out("app.webmanifest"))))
+            .object();
+    EXPECT_EQ(app["name"].toString(), "quiz");
+    EXPECT_EQ(app["start_url"].toString(), ".");
+    EXPECT_EQ(app["icons"].toArray().at(0)["src"].toString(), "icon.svg");
+    const std::string worker = readFile(games.out("sw.js"));
+    for (const char* url : {"\"index.html\"", "\"velmora.js\"", "\"icon.svg\"", "\"game.json\"",
+                            "\"game/data_quiz/corner.tga.png\"", "\"game/data_next/back.bmp\""})
+        EXPECT_NE(worker.find(url), std::string::npos) << url;
+}
+
+TEST(WebExport, ExportingAgainReplacesTheGameFilesOfTheSiteAndChangesItsVersion) {
+    Games games;
+    ExportWebSite(games.request(games.site.path()));
+    const std::string firstWorker = readFile(games.out("sw.js"));
+    fs::remove(games.start.file("data_quiz/sub/notes of mine.txt"));
+    ExportWebSite(games.request(games.site.path()));
+    EXPECT_FALSE(fs::exists(games.out("game/data_quiz/sub/notes of mine.txt")));
+    EXPECT_NE(readFile(games.out("sw.js")), firstWorker);
+}
+
+TEST(WebExport, RefusesOutputFoldersThatAreNotItsOwn) {
+    Games games;
+    games.site.write("thesis.odt", "years of work");
+    const struct {
+        std::string output;
+        const char* says;
+    } cases[] = {
+        {games.start.file("data_quiz"), "which an export never writes"},
+        {games.start.file("data_quiz/web"), "which an export never writes"},
+        {games.start.file("data_next/web"), "which an export never writes"},
+        {games.site.path(), "is not empty and holds no exported game"},
+        {games.site.file("thesis.odt"), "is not a folder"},
+    };
+    for (const auto& each : cases) {
+        try {
+            ExportWebSite(games.request(each.output));
+            ADD_FAILURE() << each.output << " was written";
+        } catch (const WebExportError& error) {
+            EXPECT_NE(std::string(error.what()).find(each.says), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(readFile(games.site.file("thesis.odt")), "years of work");
+    EXPECT_FALSE(fs::exists(games.start.file("data_quiz/web")));
+}
+
+TEST(WebExport, WithoutAPlayerNothingIsWritten) {
+    Games games;
+    WebExportRequest request = games.request(games.site.file("out"));
+    request.player = games.site.file("nowhere");
+    EXPECT_THROW(ExportWebSite(request), WebExportError);
+    EXPECT_FALSE(fs::exists(games.site.file("out")));
+}
+
+TEST(GameChain, FollowsStartedGamesOnceEachAndIgnoresOtherPrograms) {
+    TempDir start;
+    start.makeDir("data_a");
+    start.makeDir("data_b");
+    start.makeDir("data_c");
+    start.writeLines("data_a/allbuttons.txt", {"*button1*click*#startprogram ..\\b.exe^",
+                                               "*button2*click*#startprogram ..\\notepad.exe^",
+                                               "*button3*click*#STARTPROGRAM ..\\A.exe^"});
+    start.writeLines("data_b/allbuttons.txt", {"*button1*click*#startprogram c.exe^"});
+    start.writeLines("data_c/allbuttons.txt", {"*button1*click*#startprogram ..\\a.exe^"});
+    EXPECT_EQ(GameChain(fs::path(start.path()).string(), "a"),
+              (std::vector<std::string>{"a", "b", "c"}));
+}
+
+}  // namespace
+}  // namespace velmora
