@@ -7,6 +7,7 @@ extern "C" {
 #include "platform/AudioMixer.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/MediaModule.h"
 #include "platform/MediaStream.h"
 #include "platform/VideoSurface.h"
 
@@ -95,7 +96,7 @@ class FfmpegSdlMediaSystem : public MediaSystem {
 
 }  // namespace
 
-std::unique_ptr<MediaSystem> createMediaSystem(VideoSurface* surface, const NoticeSink& notice) {
+std::unique_ptr<MediaSystem> openMediaSystem(VideoSurface* surface, const NoticeSink& notice) {
     av_log_set_level(AV_LOG_QUIET);  // failures reach the player as media errors or silence
     return std::make_unique<FfmpegSdlMediaSystem>(surface, notice);
 }

@@ -3,6 +3,7 @@
 #include "platform/FfmpegHandles.h"
 #include "platform/Files.h"
 #include "platform/MediaInput.h"
+#include "platform/MediaModule.h"
 #include "platform/MediaStream.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ int OpenBestTrack(AVFormatContext& format, AVMediaType type) {
 
 }  // namespace
 
-std::string MediaProblem(const std::string& enginePath, MediaUse use) {
+std::string probeMedia(const std::string& enginePath, MediaUse use) {
     MediaInput format;
     int result = format.open(nativePath(enginePath));
     if (result < 0) return mediaErrorMessage(result);
