@@ -109,7 +109,11 @@ void Session::FormCreate() {
         notice = [name = ProgramFileName(programPath_)](const std::string& text) {
             std::cerr << name << ": " << text << std::endl;
         };
-    media_ = createMediaSystem(window_.videoSurface(), notice);
+    // A verbose run says at start what the sound falls back on; otherwise the media libraries
+    // and the audio device are opened with the first sound or video, so a scene without them
+    // starts sooner.
+    media_ = notice ? createMediaSystem(window_.videoSurface(), notice)
+                    : createMediaSystemOnFirstUse(window_.videoSurface());
     game_->attachMedia(*media_);
 }
 

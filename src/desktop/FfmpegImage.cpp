@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "desktop/FfmpegHandles.h"
+#include "desktop/MediaModule.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -79,7 +80,7 @@ QImage convertToArgb32(const AVFrame& frame) {
 
 }  // namespace
 
-FfmpegPicture decodeFfmpegPicture(const std::string& bytes, FfmpegPictureCodec codec) {
+FfmpegPicture decodePictureWithFfmpeg(const std::string& bytes, FfmpegPictureCodec codec) {
     CodecContextPtr context = openDecoder(codec);
     PacketPtr packet = packetOf(bytes);
     if (!context || !packet) return {};

@@ -5,7 +5,10 @@ extern "C" {
 }
 
 #include "desktop/AudioMixer.h"
+#include "desktop/MediaModule.h"
 #include "desktop/MediaStream.h"
+#include "desktop/MediaStream.h"
+#include "desktop/VideoSurface.h"
 #include "desktop/VideoSurface.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -95,7 +98,7 @@ class FfmpegSdlMediaSystem : public MediaSystem {
 
 }  // namespace
 
-std::unique_ptr<MediaSystem> createMediaSystem(VideoSurface* surface, const NoticeSink& notice) {
+std::unique_ptr<MediaSystem> openMediaSystem(VideoSurface* surface, const NoticeSink& notice) {
     av_log_set_level(AV_LOG_QUIET);  // failures reach the player as media errors or silence
     return std::make_unique<FfmpegSdlMediaSystem>(surface, notice);
 }

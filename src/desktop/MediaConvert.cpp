@@ -1,4 +1,4 @@
-#include "platform/MediaConvert.h"
+#include "desktop/MediaModule.h"
 
 extern "C" {
 #include <libavutil/audio_fifo.h>
@@ -355,7 +355,7 @@ class Converter {
 
 }  // namespace
 
-BrowserMedia BrowserMediaOf(const std::string& path) {
+BrowserMedia classifyForBrowser(const std::string& path) {
     try {
         const Input input = openInput(path);
         if (input.video >= 0) return videoKind(input);
@@ -365,8 +365,8 @@ BrowserMedia BrowserMediaOf(const std::string& path) {
     return BrowserMedia::Unusable;
 }
 
-void ConvertForBrowser(const std::string& path, const std::string& target, BrowserMedia kind,
-                       const std::function<void(double)>& progress) {
+void convertMediaForBrowser(const std::string& path, const std::string& target, BrowserMedia kind,
+                            const std::function<void(double)>& progress) {
     Converter(openInput(path), target, kind).run(progress);
 }
 

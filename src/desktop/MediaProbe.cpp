@@ -2,6 +2,9 @@
 
 #include "desktop/FfmpegHandles.h"
 #include "desktop/MediaInput.h"
+#include "desktop/MediaInput.h"
+#include "desktop/MediaModule.h"
+#include "desktop/MediaStream.h"
 #include "desktop/MediaStream.h"
 #include "platform/Files.h"
 
@@ -24,7 +27,7 @@ int OpenBestTrack(AVFormatContext& format, AVMediaType type) {
 
 }  // namespace
 
-std::string MediaProblem(const std::string& enginePath, MediaUse use) {
+std::string probeMedia(const std::string& enginePath, MediaUse use) {
     MediaInput format;
     int result = format.open(nativePath(enginePath));
     if (result < 0) return mediaErrorMessage(result);

@@ -316,6 +316,20 @@ class QtMainWindow::Form : public QWidget {
     }
 
     bool event(QEvent* event) override {
+        // Qt repaints the whole window when it becomes active or inactive and when it takes or
+        // loses the keyboard focus, for palettes and focus frames that differ between the
+        // states. What the scene paints depends on neither (it draws its own focus ring), and
+        // the fields and lists that do repaint themselves: on a big scene a second paint of
+        // everything, when the window manager activates the new window, would double the
+        // first frame. The activation still goes to the fields and lists, as Qt sends it.
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+            for (QObject* child : children()) {
+                auto* widget = qobject_cast<QWidget*>(child);
+                if (widget && widget->isVisible() && !widget->isWindow())
+                    QCoreApplication::sendEvent(widget, event);
+            }
+            return true;
+        }
         // Tab moves through the scene's own focus order, not Qt's chain of child widgets.
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -326,6 +340,9 @@ class QtMainWindow::Form : public QWidget {
         }
         return QWidget::event(event);
     }
+
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 
     void keyPressEvent(QKeyEvent* event) override {
         const std::optional<Key> key = keyOf(*event);

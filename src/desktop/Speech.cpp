@@ -5,6 +5,7 @@
 #include <QTextToSpeech>
 #include <deque>
 
+#include "desktop/MediaModule.h"
 #include "desktop/QtSupport.h"
 
 namespace velmora {
@@ -96,7 +97,7 @@ class QtSpeech : public SpeechOutput {
 
 }  // namespace
 
-std::unique_ptr<SpeechOutput> createSystemSpeech(const std::string& engine) {
+std::unique_ptr<SpeechOutput> openSystemSpeech(const std::string& engine) {
     return std::make_unique<QtSpeech>(engine);
 }
 

@@ -117,6 +117,18 @@ FolderListings& folderListings() {
 // first component that matches nothing on, the rest of the path stays as written.
 std::string resolveLetterCase(const std::string& path) {
     if (path.empty() || nameExists(path)) return path;
+    // Most often only the last name is not as written (a file that is not there, or one named
+    // in other letters) and its folder is: one look into that folder then, not one at each
+    // folder above it. A scene's lookups of files a game does not have take this way.
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        const std::string_view name = std::string_view(path).substr(slash + 1);
+        const std::string folder = path.substr(0, slash + 1);
+        if (!name.empty() && name != "." && name != ".." && nameExists(folder)) {
+            const std::string match = folderListings().findIgnoringCase(folder, name);
+            return match.empty() ? path : folder + match;
+        }
+    }
     std::string resolved = path.starts_with('/') ? "/" : "";
     std::size_t start = resolved.size();
     while (start < path.size()) {

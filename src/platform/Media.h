@@ -64,4 +64,10 @@ using NoticeSink = std::function<void(const std::string&)>;
 std::unique_ptr<MediaSystem> createMediaSystem(VideoSurface* surface,
                                                const NoticeSink& notice = nullptr);
 
+// The same media system, but nothing is loaded or opened before the first sound or video is
+// played: a game that plays none starts without the media libraries and the audio device. The
+// notice comes with the first sound or video.
+std::unique_ptr<MediaSystem> createMediaSystemOnFirstUse(VideoSurface* surface,
+                                                         const NoticeSink& notice = nullptr);
+
 }  // namespace velmora

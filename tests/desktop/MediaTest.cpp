@@ -508,5 +508,42 @@ TEST(MediaSystemTest, ClosesWhilePlaying) {
     EXPECT_TRUE(surface.currentFrame().isNull()) << "no frame comes after the media system closed";
 }
 
+// ---- Opened with the first sound or video ----
+
+TEST(MediaOnFirstUseTest, NothingIsOpenedBeforeTheFirstSound) {
+    TempDir dir;
+    testing::writeWav(dir.file("sound.wav"), level(0.5, 0.2));
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+    std::vector<std::string> notices;
+    auto media = createMediaSystemOnFirstUse(
+        nullptr, [&](const std::string& notice) { notices.push_back(notice); });
+    EXPECT_TRUE(notices.empty()) << "no sound device was tried yet";
+    EXPECT_FALSE(media->audio().playing());
+    EXPECT_FALSE(media->video().playing());
+    EXPECT_EQ(media->video().fileName(), "");
+    media->video().stop();  // nothing opened, nothing to stop
+
+    media->audio().play(dir.file("sound.wav"));
+    ASSERT_EQ(notices.size(), 1u) << "the first sound opens the device, which is missing";
+    EXPECT_TRUE(media->audio().playing());
+    EXPECT_TRUE(waitFor([&] { return !media->audio().playing(); }));
+}
+
+TEST(MediaOnFirstUseTest, AVideoPlaysAsItWouldFromTheStart) {
+    TempDir dir;
+    testing::writeMedia(dir.file("clip.avi"), testing::solidColours(64, 48, 10, {Red}),
+                        SoundTrack{0.4, 440.0, 0.3});
+    VideoSurface surface;
+    auto media = createMediaSystemOnFirstUse(&surface);
+    EXPECT_EQ(media->video().open(dir.file("clip.avi")), (Size{64, 48}));
+    EXPECT_EQ(media->video().fileName(), dir.file("clip.avi"));
+    media->video().run();
+    EXPECT_TRUE(waitFor([&] { return looksLike(surface.currentFrame(), Red); }));
+    EXPECT_TRUE(waitFor([&] { return !media->video().playing(); }));
+    media->video().stop();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(surface.currentFrame().isNull());
+}
+
 }  // namespace
 }  // namespace velmora

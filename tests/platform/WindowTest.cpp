@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <functional>
 #include <new>
 #include <string>
@@ -174,6 +175,51 @@ TEST(Activation, TheFirstActivationRunsOnceWhateverTheToolkitSignalsLater) {
     window.widget()->activateWindow();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(activations, 1);
+}
+
+// Counts the events of one kind that reach a widget.
+class EventCounter : public QObject {
+  public:
+    EventCounter(QObject* watched, QEvent::Type type) : type_(type) {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+};
+
+// The first frame is painted once: the window manager's activation of the new window and the
+// keyboard focus it gives change nothing the scene paints.
+TEST(Painting, ActivationAndKeyboardFocusDoNotRepaintTheScene) {
+    QtMainWindow window(WindowGeometry{Size{400, 300}, Size{800, 600}});
+    window.createImage("BP0").setBounds({10, 10, 50, 40});
+    ListControl& list = window.createList("LIST0");
+    list.setBounds({100, 100, 120, 80});
+    window.show();
+    window.waitUntilShown();
+    const EventCounter formPaints(window.widget(), QEvent::Paint);
+    const EventCounter listActivations(window.nativeWidget(list), QEvent::WindowActivate);
+
+    for (QEvent::Type type : {QEvent::WindowActivate, QEvent::FocusIn, QEvent::FocusOut,
+                              QEvent::WindowDeactivate, QEvent::WindowActivate}) {
+        if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+            QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(window.widget(), &focus);
+        } else {
+            QEvent activation(type);
+            QCoreApplication::sendEvent(window.widget(), &activation);
+        }
+    }
+    window.processMessages();
+    EXPECT_EQ(formPaints.count, 0);
+    EXPECT_EQ(listActivations.count, 2) << "the list is told, to paint its selection as it must";
 }
 
 TEST(Close, TheCloseStepRunsOnceHoweverOftenTheWindowIsClosed) {
