@@ -7,9 +7,6 @@ extern "C" {
 #include "desktop/AudioMixer.h"
 #include "desktop/MediaModule.h"
 #include "desktop/MediaStream.h"
-#include "desktop/MediaStream.h"
-#include "desktop/VideoSurface.h"
-#include "desktop/VideoSurface.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -41,13 +38,13 @@ class MixedAudioOutput : public AudioOutput {
 
 class SurfaceVideoPlayer : public VideoPlayer {
   public:
-    SurfaceVideoPlayer(AudioMixer& mixer, VideoSurface* surface)
-        : mixer_(mixer), surface_(surface) {}
+    SurfaceVideoPlayer(AudioMixer& mixer, VideoFrames frames)
+        : mixer_(mixer), frames_(std::move(frames)) {}
 
     Size open(const std::string& enginePath) override {
         stop();
-        auto sink = [surface = surface_](QImage frame) {
-            if (surface) surface->presentFrame(std::move(frame));
+        auto sink = [present = frames_.present](QImage frame) {
+            if (present) present(std::move(frame));
         };
         current_ = std::make_unique<MediaStream>(
             nativePath(enginePath), PlayedTracks::PicturesAndSound, mixer_, std::move(sink));
@@ -62,7 +59,7 @@ class SurfaceVideoPlayer : public VideoPlayer {
     void stop() override {
         current_.reset();  // joins the playback threads: no frame arrives after this
         fileName_.clear();
-        if (surface_) surface_->clearFrame();
+        if (frames_.clear) frames_.clear();
     }
 
     bool playing() const override { return current_ && current_->playing(); }
@@ -70,17 +67,17 @@ class SurfaceVideoPlayer : public VideoPlayer {
 
   private:
     AudioMixer& mixer_;
-    VideoSurface* surface_;
+    VideoFrames frames_;
     std::unique_ptr<MediaStream> current_;
     std::string fileName_;
 };
 
 class FfmpegSdlMediaSystem : public MediaSystem {
   public:
-    FfmpegSdlMediaSystem(VideoSurface* surface, const NoticeSink& notice)
+    FfmpegSdlMediaSystem(const VideoFrames& frames, const NoticeSink& notice)
         : mixer_(notice),
           audio_(mixer_),
-          video_(std::make_unique<SurfaceVideoPlayer>(mixer_, surface)) {}
+          video_(std::make_unique<SurfaceVideoPlayer>(mixer_, frames)) {}
 
     ~FfmpegSdlMediaSystem() override {
         // The video goes first, while the device it plays its sound track on is still open.
@@ -98,9 +95,9 @@ class FfmpegSdlMediaSystem : public MediaSystem {
 
 }  // namespace
 
-std::unique_ptr<MediaSystem> openMediaSystem(VideoSurface* surface, const NoticeSink& notice) {
+std::unique_ptr<MediaSystem> openMediaSystem(const VideoFrames& frames, const NoticeSink& notice) {
     av_log_set_level(AV_LOG_QUIET);  // failures reach the player as media errors or silence
-    return std::make_unique<FfmpegSdlMediaSystem>(surface, notice);
+    return std::make_unique<FfmpegSdlMediaSystem>(frames, notice);
 }
 
 }  // namespace velmora

@@ -32,6 +32,12 @@ const MediaModule* loadModule() {
     return nullptr;
 }
 
+VideoFrames framesOf(VideoSurface* surface) {
+    if (!surface) return {};
+    return {[surface](QImage frame) { surface->presentFrame(std::move(frame)); },
+            [surface] { surface->clearFrame(); }};
+}
+
 // The module's media system behind the one the game holds: opened at once, or with the first
 // sound or video the game plays.
 class ModuleMediaSystem : public MediaSystem {
@@ -47,7 +53,7 @@ class ModuleMediaSystem : public MediaSystem {
         if (!opened_) {
             opened_ = true;
             if (const MediaModule* module = mediaModule())
-                system_ = module->openMediaSystem(surface_, notice_);
+                system_ = module->openMediaSystem(framesOf(surface_), notice_);
         }
         return system_.get();
     }

@@ -10,6 +10,8 @@
 // installed program (the program's run path). A module that cannot be loaded is said once on
 // standard error; sounds then play as silence, a video or a picture that needs the module fails
 // as a file that cannot be decoded does, and reading aloud finds no speech engine.
+#include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,9 +23,16 @@
 
 namespace velmora {
 
+// What the video player does with the frames: the program's video surface behind two functions,
+// so the module needs nothing of the window's code. Empty functions show the frames nowhere.
+struct VideoFrames {
+    std::function<void(QImage)> present;  // from the decoding thread
+    std::function<void()> clear;          // from the GUI thread
+};
+
 // The functions the module exports, in its table.
 struct MediaModule {
-    std::unique_ptr<MediaSystem> (*openMediaSystem)(VideoSurface* surface,
+    std::unique_ptr<MediaSystem> (*openMediaSystem)(const VideoFrames& frames,
                                                     const NoticeSink& notice);
     FfmpegPicture (*decodePicture)(const std::string& bytes, FfmpegPictureCodec codec);
     std::string (*probeMedia)(const std::string& enginePath, MediaUse use);
@@ -34,7 +43,7 @@ struct MediaModule {
 };
 
 // The module's side (defined in the module only).
-std::unique_ptr<MediaSystem> openMediaSystem(VideoSurface* surface, const NoticeSink& notice);
+std::unique_ptr<MediaSystem> openMediaSystem(const VideoFrames& frames, const NoticeSink& notice);
 FfmpegPicture decodePictureWithFfmpeg(const std::string& bytes, FfmpegPictureCodec codec);
 std::string probeMedia(const std::string& enginePath, MediaUse use);
 std::unique_ptr<SpeechOutput> openSystemSpeech(const std::string& engine);
