@@ -134,9 +134,61 @@
     return picture.keyed;
   }
 
+  // ---- measuring text ----------------------------------------------------------------------
+  // The desktop lays text out with HarfBuzz on these very font files: each glyph's advance
+  // rounded down to 1/64 pixel, each kerning (blanks included) to the nearest 1/64. The canvas
+  // measures with whole-pixel advances, which wraps words elsewhere; it stands in only when
+  // HarfBuzz cannot be loaded.
+  let harfBuzz = null;
+  const shapingFaces = new Map();  // "family|weight" → { font, upem }
+  const lineWidths = new Map();    // CSS font + text → width
+
+  async function loadHarfBuzz() {
+    try {
+      harfBuzz = await import('./harfbuzz/index.mjs');
+    } catch (error) {
+      console.warn('HarfBuzz could not be loaded; the canvas measures text instead: ' + error);
+    }
+  }
+
+  function addShapingFace(family, weight, bytes) {
+    if (!harfBuzz) return;
+    const face = new harfBuzz.Face(new harfBuzz.Blob(bytes), 0);
+    shapingFaces.set(family + '|' + weight, { font: new harfBuzz.Font(face), upem: face.upem });
+  }
+
+  function shapedAdvances(font, text, features) {
+    const buffer = new harfBuzz.Buffer();
+    buffer.addText(text);
+    buffer.guessSegmentProperties();
+    harfBuzz.shape(font, buffer, features);
+    return buffer.getGlyphPositions().map(position => position.xAdvance);
+  }
+
+  function textWidth(css, text) {
+    const key = css + '\u0001' + text;
+    let width = lineWidths.get(key);
+    if (width !== undefined) return width;
+    const parsed = /^(bold )?(\d+)px "(.*)"$/.exec(css);
+    const shaping = parsed && shapingFaces.get(parsed[3] + '|' + (parsed[1] ? 'bold' : 'normal'));
+    if (shaping && text) {
+      const scale = +parsed[2] / shaping.upem * 64;
+      const kerned = shapedAdvances(shaping.font, text);
+      const plain = shapedAdvances(shaping.font, text, [new harfBuzz.Feature('kern', 0)]);
+      width = 0;
+      plain.forEach((advance, i) => {
+        width += Math.floor(advance * scale) / 64 + Math.round((kerned[i] - advance) * scale) / 64;
+      });
+    } else {
+      context.font = css;
+      width = context.measureText(text).width;
+    }
+    lineWidths.set(key, width);
+    return width;
+  }
+
   // ---- the canvas --------------------------------------------------------------------------
   const patterns = new Map();
-  const fontMetrics = new Map();  // by CSS font: glyph advances and pair kerning
   const canvas = {
     beginPaint(width, height, background) {
       if (canvasElement.width !== width || canvasElement.height !== height) {
@@ -228,29 +280,7 @@
       context.strokeStyle = 'white';
       context.strokeRect(x + 3, y + 3, w - 6, h - 6);
     },
-    // A line's width as the desktop's text engine finds it: each glyph's advance rounded down
-    // to 1/64 pixel, and the kerning of each pair (blanks included) to the nearest 1/64.
-    textWidth(font, text) {
-      let metrics = fontMetrics.get(font);
-      if (!metrics) fontMetrics.set(font, metrics = { advances: new Map(), kerning: new Map() });
-      context.font = font;
-      const measured = (cache, key, measure) => {
-        let value = cache.get(key);
-        if (value === undefined) cache.set(key, value = measure());
-        return value;
-      };
-      const characters = Array.from(text);
-      let width = 0;
-      characters.forEach((character, i) => {
-        width += measured(metrics.advances, character,
-                          () => Math.floor(context.measureText(character).width * 64) / 64);
-        if (i === 0) return;
-        const pair = characters[i - 1] + character;
-        width += measured(metrics.kerning, pair, () => Math.round((context.measureText(pair).width -
-          context.measureText(characters[i - 1]).width - context.measureText(character).width) * 64) / 64);
-      });
-      return width;
-    },
+    textWidth(font, text) { return textWidth(font, text); },
     setCursor(hand) { canvasElement.style.cursor = hand ? 'pointer' : 'default'; },
   };
 
@@ -415,10 +445,16 @@
     return args.split(/\s+/).filter(Boolean);
   }
 
+  // The fonts the canvas draws in, and HarfBuzz measures with, from the same files.
   async function loadFonts(fonts) {
+    await loadHarfBuzz();
     await Promise.all(fonts.map(async font => {
-      const face = new FontFace(font.family, `url(${font.url})`, { weight: font.weight || 'normal' });
-      document.fonts.add(await face.load());
+      const response = await fetch(font.url);
+      if (!response.ok) throw new Error(`${font.url}: ${response.status} ${response.statusText}`);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      const weight = font.weight || 'normal';
+      document.fonts.add(await new FontFace(font.family, bytes, { weight }).load());
+      addShapingFace(font.family, weight, bytes);
     }));
   }
 

@@ -82,10 +82,21 @@ function filesUnder(folder) {
   return found;
 }
 
+// HarfBuzz, which measures text as the desktop does; without it the page measures with the
+// canvas (and says so).
+function copyHarfBuzz(folder) {
+  const dist = path.join(here, 'node_modules', 'harfbuzzjs', 'dist');
+  if (!fs.existsSync(dist)) return;
+  fs.mkdirSync(folder);
+  for (const file of ['index.mjs', 'harfbuzz.js', 'harfbuzz.wasm'])
+    fs.copyFileSync(path.join(dist, file), path.join(folder, file));
+}
+
 // The player, the fonts and the game's files in a temporary folder, with the manifest that
 // tells the page where each goes in the engine's file system.
 function preparePage(folder, files, name) {
   for (const file of playerFiles) fs.copyFileSync(path.join(here, file), path.join(folder, file));
+  copyHarfBuzz(path.join(folder, 'harfbuzz'));
   fs.mkdirSync(path.join(folder, 'fonts'));
   fs.mkdirSync(path.join(folder, 'files'));
   const manifest = { name, program: programName === 'velmora-web' ? 'velmora' : programName,
@@ -102,7 +113,8 @@ function preparePage(folder, files, name) {
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.json': 'application/json', '.ttf': 'font/ttf' };
+                '.json': 'application/json', '.ttf': 'font/ttf',
+                '.mjs': 'text/javascript' };
 function serve(folder) {
   const server = http.createServer((request, response) => {
     const file = path.join(folder, decodeURIComponent(new URL(request.url, 'http://x').pathname));

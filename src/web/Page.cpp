@@ -35,7 +35,7 @@ EM_JS(void, js_fill_tiles, (int picture, int x, int y, int w, int h, int ox, int
 });
 EM_JS(void, js_clip, (int x, int y, int w, int h), { velmoraPage.canvas.clip(x, y, w, h); });
 EM_JS(void, js_unclip, (), { velmoraPage.canvas.unclip(); });
-EM_JS(void, js_draw_text, (const char* text, int x, int baseline, const char* font, const char* color), {
+EM_JS(void, js_draw_text, (const char* text, double x, double baseline, const char* font, const char* color), {
     velmoraPage.canvas.drawText(UTF8ToString(text), x, baseline, UTF8ToString(font), UTF8ToString(color));
 });
 EM_JS(void, js_draw_shape, (int form, int x, int y, int w, int h, double pen_width, const char* pen, const char* brush), {
@@ -162,7 +162,7 @@ void unclip() {
     js_unclip();
 }
 
-void drawText(const std::string& utf8, int x, int baseline, const std::string& font,
+void drawText(const std::string& utf8, double x, double baseline, const std::string& font,
               const std::string& color) {
     js_draw_text(utf8.c_str(), x, baseline, font.c_str(), color.c_str());
 }

@@ -34,7 +34,7 @@ void drawPicture(int picture, bool keyed, Rect target, Size source);
 void fillTiles(int picture, Rect area, int originX, int originY);
 void clip(Rect area);
 void unclip();
-void drawText(const std::string& utf8, int x, int baseline, const std::string& font,
+void drawText(const std::string& utf8, double x, double baseline, const std::string& font,
               const std::string& color);
 void drawShape(int form, Rect area, double penWidth, const std::string& pen,
                const std::string& brush);

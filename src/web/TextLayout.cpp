@@ -101,13 +101,7 @@ std::vector<std::string> wrapParagraph(const std::string& paragraph, int width,
 LineMetrics lineMetricsOf(const Font& font) {
     const FaceMetrics& face = faceOf(font);
     const double scale = pixelSizeOf(font) / face.unitsPerEm;
-    LineMetrics metrics;
-    metrics.ascent = static_cast<int>(std::ceil(face.ascender * scale));
-    metrics.descent = static_cast<int>(std::lround(face.descender * scale));
-    const int height =
-        static_cast<int>(std::lround((face.ascender + face.descender + face.lineGap) * scale));
-    metrics.leading = std::max(0, height - metrics.ascent - metrics.descent);
-    return metrics;
+    return {face.ascender * scale, face.descender * scale, face.lineGap * scale};
 }
 
 std::string cssFontOf(const Font& font) {
@@ -119,21 +113,24 @@ LaidOutText layOutText(const std::string& text, int wrapWidth, const LineMetrics
                        const std::function<double(const std::string&)>& widthOf) {
     LaidOutText laidOut;
     const std::string shown = text.empty() ? std::string(" ") : withoutMnemonics(text);
-    int height = -metrics.leading;
+    // Each line at the next whole pixel below the one before and the leading.
+    double height = -metrics.leading;
     double width = 0;
     for (const std::string& paragraph : paragraphsOf(shown)) {
         std::vector<std::string> lines{paragraph};
         if (wrapWidth > 0) lines = wrapParagraph(paragraph, wrapWidth, widthOf);
-        for (std::string& line : lines) {
-            height += metrics.leading;
-            TextLine laid{wrapWidth > 0 ? trimmedRight(line) : line, height, 0};
-            laid.width = widthOf(laid.text);
-            width = std::max(width, laid.width);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            height = std::ceil(height + metrics.leading);
+            // A line broken at blanks ends before them; the paragraph's last keeps its own.
+            const bool brokenAtBlanks = i + 1 < lines.size();
+            TextLine line{brokenAtBlanks ? trimmedRight(lines[i]) : lines[i], height, 0};
+            line.width = widthOf(line.text);
+            width = std::max(width, line.width);
             height += metrics.ascent + metrics.descent;
-            laidOut.lines.push_back(std::move(laid));
+            laidOut.lines.push_back(std::move(line));
         }
     }
-    laidOut.size = {static_cast<int>(std::ceil(width)), height};
+    laidOut.size = {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
     return laidOut;
 }
 

@@ -10,11 +10,11 @@
 
 namespace velmora {
 
-// A font's vertical metrics in whole pixels, as the desktop's font engine rounds them.
+// A font's vertical metrics in pixels, unrounded, as the desktop's text layout takes them.
 struct LineMetrics {
-    int ascent = 0;
-    int descent = 0;
-    int leading = 0;
+    double ascent = 0;
+    double descent = 0;
+    double leading = 0;
 };
 
 // The metrics of the font the web player draws for font (the desktop's Liberation faces).
@@ -24,7 +24,7 @@ std::string cssFontOf(const Font& font);
 
 struct TextLine {
     std::string text;  // UTF-8, as drawn
-    int top = 0;       // from the caption's top
+    double top = 0;    // from the caption's top
     double width = 0;  // the line's natural width, trailing blanks left out when wrapped
 };
 

@@ -240,7 +240,7 @@ void WebWindow::drawLines(const LaidOutText& text, const Font& font, Rect bounds
     const std::string css = cssFontOf(font);
     const std::string color = cssColorOf(font.color);
     page::clip(bounds);
-    int height = 0;
+    double height = 0;
     for (std::size_t i = 0; i < text.lines.size() && (i == 0 || height < bounds.height); ++i) {
         const TextLine& line = text.lines[i];
         page::drawText(line.text, bounds.left, bounds.top + line.top + metrics.ascent, css,
@@ -258,7 +258,7 @@ void WebWindow::paintCaptionButton(const ImageControl& image, const ButtonCaptio
     const Rect words{bounds.left + 2 + sink, bounds.top + 2 + sink, std::max(1, bounds.width - 4),
                      std::max(1, bounds.height - 4)};
     const LaidOutText& text = captionOf(caption.font, caption.text, words.width).laidOut;
-    const int top = (words.height - text.size.height) / 2;
+    const double top = (words.height - text.size.height) / 2.0;
     page::clip(bounds);
     const LineMetrics metrics = lineMetricsOf(caption.font);
     const std::string css = cssFontOf(caption.font);
