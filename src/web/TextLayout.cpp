@@ -1,6 +1,8 @@
 #include "web/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 namespace {
