@@ -16,9 +16,11 @@
     else (stream === 'stderr' ? console.warn : console.log)(text);
   }
 
+  // The page could not start the game: said on the page and to whoever drives it.
   function fail(message) {
     document.getElementById('loading-text').textContent = message;
     console.error(message);
+    velmoraPage.finished(1);
   }
 
   // ---- the player's input ----------------------------------------------------------------
@@ -429,12 +431,16 @@
     document.getElementById('loading-text').textContent = what;
   }
 
-  function writeFile(FS, path, bytes) {
-    const parts = path.split('/').filter(Boolean);
-    for (let i = 1; i < parts.length; ++i) {
-      const folder = '/' + parts.slice(0, i).join('/');
-      if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+  function makeFolder(FS, folder) {
+    const parts = folder.split('/').filter(Boolean);
+    for (let i = 1; i <= parts.length; ++i) {
+      const path = '/' + parts.slice(0, i).join('/');
+      if (!FS.analyzePath(path).exists) FS.mkdir(path);
     }
+  }
+
+  function writeFile(FS, path, bytes) {
+    makeFolder(FS, path.slice(0, path.lastIndexOf('/')));
     FS.writeFile(path, bytes);
   }
 
@@ -495,7 +501,10 @@
     files.forEach((file, i) => writeFile(Module.FS, file.path, contents[i]));
     await Promise.all(files.map((file, i) =>
       pictureExtensions.test(file.path) ? decodePicture(file.path, contents[i]) : null));
-    if (manifest.cwd) Module.FS.chdir(manifest.cwd);
+    if (manifest.cwd) {
+      makeFolder(Module.FS, manifest.cwd);
+      Module.FS.chdir(manifest.cwd);
+    }
     loadedAt = Date.now();
     document.getElementById('loading').remove();
     canvasElement.focus({ preventScroll: true });

@@ -139,11 +139,12 @@ function puppeteer() {
 async function main() {
   const args = process.argv.slice(2);
   const { options, game } = readCommandLine(args);
-  // The screen of the desktop program's headless runs, unless one is named.
-  if (!options['--screen']) args.push('--screen', '800x800');
+  // Chromium runs headless here: the player checks for work that ends by itself, as the
+  // desktop program does. The screen is that of the desktop program's headless runs, unless
+  // one is named.
+  if (!options['--screen']) args.unshift('--screen', '800x800');
+  if (!options['--headless']) args.unshift('--headless');
   if (options['--help'] || options['--version']) usageError('see velmora --help; this runner takes its inspection options');
-  if (!options['--script'] && !options['--dump'])
-    usageError('--script or --dump is needed: without a display there is nothing to show');
   const folder = gameFolder(game);
   const files = folder && isFolder(folder) ? filesUnder(folder) : [];
   if (options['--script'] && fs.existsSync(options['--script']))
@@ -163,7 +164,10 @@ async function main() {
       args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio',
              `--window-size=${client.width},${client.height}`],
       defaultViewport: { width: client.width, height: client.height },
+      handleSIGINT: false, handleSIGTERM: false, handleSIGHUP: false,
     });
+    for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143], ['SIGHUP', 129]])
+      process.once(signal, () => browser.close().finally(() => process.exit(code)));
     const page = await browser.newPage();
     let finish;
     const finished = new Promise(resolve => { finish = resolve; });

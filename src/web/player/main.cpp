@@ -59,6 +59,14 @@ int start(int argc, char** argv) {
         }
         programPath = *gameProgram;
     }
+    // Checked after the game is found, so a game that is not there is named first.
+    if (options.headless && !options.hasHeadlessWork()) {
+        std::cerr << name
+                  << ": --headless needs --script or --dump: without a display there is "
+                     "nothing to show\n"
+                  << usageText(name);
+        return 2;
+    }
     // The page is the screen: without a client size the game takes the page's.
     if (!options.client && options.screen) options.client = options.screen;
     session = std::make_unique<WebSession>(options, programPath);
