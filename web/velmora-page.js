@@ -193,6 +193,8 @@
   const patterns = new Map();
   const canvas = {
     beginPaint(width, height, background) {
+      // Since the navigation: how long a player waits for the game.
+      if (velmoraPage.firstPaintMs === undefined) velmoraPage.firstPaintMs = performance.now();
       if (canvasElement.width !== width || canvasElement.height !== height) {
         canvasElement.width = width;
         canvasElement.height = height;
@@ -509,8 +511,8 @@
     document.getElementById('loading').remove();
     canvasElement.focus({ preventScroll: true });
     velmoraPage.loadMs = performance.now() - startedAt;
+    velmoraPage.mainStartedMs = performance.now();
     Module.callMain(commandLine());
-    velmoraPage.firstFrameMs = performance.now();
   }
 
   window.velmoraPage = {

@@ -2,7 +2,7 @@
 // velmora-web: plays a game in the web player in headless Chromium, with the desktop program's
 // inspection options (--client, --screen, --script, --dump, --results, GAME), and writes the
 // dump, screenshots and the player's mark where the desktop program would. Its exit code is the
-// desktop program's.
+// desktop program's. "velmora-web --serve [GAME]" serves the game's page to a browser instead.
 'use strict';
 
 const fs = require('fs');
@@ -136,8 +136,27 @@ function puppeteer() {
   usageError('puppeteer-core is missing: run "npm install puppeteer-core" in ' + here);
 }
 
+// --serve: the game's page for a browser on this machine, until the runner is stopped. The
+// arguments left go to the player, whose window fills the browser's.
+async function servePage(args) {
+  const { options, game } = readCommandLine(args);
+  const folder = gameFolder(game);
+  const files = folder && isFolder(folder) ? filesUnder(folder) : [];
+  const temporary = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-web-'));
+  const removeTemporary = () => fs.rmSync(temporary, { recursive: true, force: true });
+  preparePage(temporary, files, folder ? path.basename(folder).replace(/^data_/i, '') : 'VELMORA');
+  const server = await serve(temporary);
+  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143], ['SIGHUP', 129]])
+    process.once(signal, () => { server.close(); removeTemporary(); process.exit(code); });
+  const query = args.length ? '?args=' + encodeURIComponent(JSON.stringify(args)) : '';
+  process.stdout.write(`Open http://127.0.0.1:${server.address().port}/index.html${query} ` +
+                       'in a browser; Ctrl+C stops serving.\n');
+  return new Promise(() => {});
+}
+
 async function main() {
   const args = process.argv.slice(2);
+  if (args[0] === '--serve') return servePage(args.slice(1));
   const { options, game } = readCommandLine(args);
   // Chromium runs headless here: the player checks for work that ends by itself, as the
   // desktop program does. The screen is that of the desktop program's headless runs, unless
@@ -195,13 +214,12 @@ async function main() {
     await page.exposeFunction('velmoraFinished', code => finish(code));
     const address = `http://127.0.0.1:${server.address().port}/index.html?args=` +
                     encodeURIComponent(JSON.stringify(args));
-    const navigated = Date.now();
     await page.goto(address);
     let exitCode = await finished;
     if (process.env.VELMORA_WEB_TIMES) {
-      const times = await page.evaluate(() => ({ load: velmoraPage.loadMs }));
-      process.stderr.write(`${programName}: files and pictures loaded ${times.load.toFixed(0)} ms, ` +
-                           `session ended ${Date.now() - navigated} ms after navigation\n`);
+      const times = await page.evaluate(() => [velmoraPage.loadMs, velmoraPage.firstPaintMs, velmoraPage.mainStartedMs]);
+      process.stderr.write(`${programName}: files, fonts and pictures loaded in ${times[0].toFixed(0)} ms; ` +
+                           `engine started ${times[2].toFixed(0)} ms, first frame ${times[1].toFixed(0)} ms after navigation\n`);
     }
     // The files the session wrote (the dump, the player's mark) go where it wrote them.
     const written = await page.evaluate(() => velmoraPage.writtenFiles().map(file => {
