@@ -1,0 +1,139 @@
+#include "web/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+// The vertical metrics of a face in font units: the desktop reads them from its hhea table.
+struct FaceMetrics {
+    const char* family;
+    double unitsPerEm, ascender, descender, lineGap;
+};
+
+// The faces the desktop's font configuration gives for the names games use.
+constexpr FaceMetrics kSans{"Liberation Sans", 2048, 1854, 434, 67};
+constexpr FaceMetrics kSerif{"Liberation Serif", 2048, 1825, 443, 87};
+constexpr FaceMetrics kMono{"Liberation Mono", 2048, 1705, 615, 0};
+
+std::string asciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+const FaceMetrics& faceOf(const Font& font) {
+    const std::string name = asciiLower(font.name);
+    if (name == "times new roman" || name == "times" || name.find("serif") == 0) return kSerif;
+    if (name == "courier new" || name == "courier" || name.find("mono") != std::string::npos)
+        return kMono;
+    return kSans;
+}
+
+int pixelSizeOf(const Font& font) {
+    return std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0)));
+}
+
+// The text as drawn with shortcut marks shown: "&x" draws "x", "&&" draws "&".
+std::string withoutMnemonics(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        else if (text[i] == '&') continue;
+        shown += text[i];
+    }
+    return shown;
+}
+
+// Paragraphs split at line breaks (CR LF, CR or LF); tabs drawn as blanks.
+std::vector<std::string> paragraphsOf(const std::string& text) {
+    std::vector<std::string> paragraphs(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            paragraphs.emplace_back();
+        } else {
+            paragraphs.back() += c == '\t' ? ' ' : c;
+        }
+    }
+    return paragraphs;
+}
+
+std::string trimmedRight(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// Pieces that a line may end after: a word with the blanks that follow it.
+std::vector<std::string> breakablePieces(const std::string& paragraph) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (std::size_t i = 0; i < paragraph.size(); ++i) {
+        piece += paragraph[i];
+        const bool blankEnds = paragraph[i] == ' ' && (i + 1 == paragraph.size() || paragraph[i + 1] != ' ');
+        if (blankEnds) pieces.push_back(std::exchange(piece, {}));
+    }
+    if (!piece.empty()) pieces.push_back(piece);
+    return pieces;
+}
+
+// The paragraph's lines wrapped at width: as many pieces as fit, a piece wider than the width
+// alone on its line.
+std::vector<std::string> wrapParagraph(const std::string& paragraph, int width,
+                                       const std::function<double(const std::string&)>& widthOf) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& piece : breakablePieces(paragraph)) {
+        const std::string longer = line + piece;
+        if (!line.empty() && widthOf(trimmedRight(longer)) > width) {
+            lines.push_back(std::exchange(line, piece));
+            continue;
+        }
+        line = longer;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+LineMetrics lineMetricsOf(const Font& font) {
+    const FaceMetrics& face = faceOf(font);
+    const double scale = pixelSizeOf(font) / face.unitsPerEm;
+    return {face.ascender * scale, face.descender * scale, face.lineGap * scale};
+}
+
+std::string cssFontOf(const Font& font) {
+    return std::string(font.bold ? "bold " : "") + std::to_string(pixelSizeOf(font)) + "px \"" +
+           faceOf(font).family + "\"";
+}
+
+LaidOutText layOutText(const std::string& text, int wrapWidth, const LineMetrics& metrics,
+                       const std::function<double(const std::string&)>& widthOf) {
+    LaidOutText laidOut;
+    const std::string shown = text.empty() ? std::string(" ") : withoutMnemonics(text);
+    // Each line at the next whole pixel below the one before and the leading.
+    double height = -metrics.leading;
+    double width = 0;
+    for (const std::string& paragraph : paragraphsOf(shown)) {
+        std::vector<std::string> lines{paragraph};
+        if (wrapWidth > 0) lines = wrapParagraph(paragraph, wrapWidth, widthOf);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            height = std::ceil(height + metrics.leading);
+            // A line broken at blanks ends before them; the paragraph's last keeps its own.
+            const bool brokenAtBlanks = i + 1 < lines.size();
+            TextLine line{brokenAtBlanks ? trimmedRight(lines[i]) : lines[i], height, 0};
+            line.width = widthOf(line.text);
+            width = std::max(width, line.width);
+            height += metrics.ascent + metrics.descent;
+            laidOut.lines.push_back(std::move(line));
+        }
+    }
+    laidOut.size = {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
+    return laidOut;
+}
+
+}  // namespace velmora

@@ -1,0 +1,77 @@
+#pragma once
+// The main window in a web page: the drawn controls painted on a canvas in stacking order, an
+// HTML element over the canvas for every windowed control, and the player's input from the
+// page's queue.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/PlayWindow.h"
+#include "platform/TileRuns.h"
+#include "web/Page.h"
+#include "web/TextLayout.h"
+
+namespace velmora {
+
+class WebWindow : public PlayWindow {
+  public:
+    // client: the client size asked for; otherwise the page's. screen likewise.
+    WebWindow(std::optional<Size> client, std::optional<Size> screen);
+    ~WebWindow() override;
+
+    // Called when the window is about to close (close()), once.
+    void setOnClose(std::function<void()> onClose);
+    // Handles the input the page has queued, then paints what changed.
+    void handleInput();
+
+    Size clientSize() const override;
+    Size screenSize() const override;
+    Size measureText(const Font& font, const std::string& text, int wrapWidth) const override;
+    void processMessages() override;
+    void sleep(int milliseconds) override;
+    void close() override;
+
+    std::string title() const override;
+    void waitUntilShown() override;
+    void processMessagesFor(int milliseconds) override;
+    void typeText(EditControl& field, const std::string& utf8) override;
+    bool saveScreenshot(const std::string& file) const override;
+
+    void controlCreated(Control& control) override;
+    void controlChanged(Control& control, Rect previousBounds) override;
+    void controlDestroying(Control& control) override;
+    void stackingChanged(Control& control) override;
+    void sceneChanged() override { dirty_ = true; }
+    void colorChanged() override { dirty_ = true; }
+    void focusChanged(Control* previous) override;
+
+  private:
+    struct Caption {
+        LaidOutText laidOut;
+        int wrapWidth = 0;
+        bool showsIn(int boxWidth) const;
+    };
+    Forwarded forwardToWindowed(MouseEvent event, int x, int y, MouseButton button) override;
+    void dispatch(const page::Input& input);
+    void paintIfChanged();
+    void paint();
+    void paintImage(const ImageControl& image);
+    void paintLabel(const LabelControl& label);
+    void paintCaptionButton(const ImageControl& image, const ButtonCaption& caption);
+    void drawLines(const LaidOutText& text, const Font& font, Rect bounds) const;
+    const Caption& captionOf(const Font& font, const std::string& text, int wrapWidth) const;
+    void syncElement(Control& control);
+
+    std::optional<Size> client_;
+    std::optional<Size> screen_;
+    std::function<void()> onClose_;
+    bool closed_ = false;
+    bool dirty_ = true;
+    TileRunCache tileRuns_;
+    // Captions as measured, kept for the paint that follows.
+    mutable std::unordered_map<std::string, Caption> captions_;
+};
+
+}  // namespace velmora

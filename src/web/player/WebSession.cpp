@@ -1,0 +1,126 @@
+#include "web/player/WebSession.h"
+
+#include <emscripten.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "interaction/ReadAloud.h"
+#include "platform/Encoding.h"
+#include "session/Inspection.h"
+#include "session/Keyboard.h"
+#include "session/Shell.h"
+#include "session/Walkthrough.h"
+
+namespace velmora {
+namespace {
+
+// clang-format off
+EM_JS(void, js_alert, (const char* text), { alert(UTF8ToString(text)); });
+// clang-format on
+
+// The missing-file report in the browser's message box.
+class PageReporter : public Reporter {
+  public:
+    void ReportMissingFile(const std::string& path, Severity severity) override {
+        js_alert(cp1251ToUtf8(missingFileText(path)).c_str());
+        if (severity == Severity::Fatal) throw ProgramEnding{};
+    }
+};
+
+// Standard error, or the results file a test runner asked for (written also when empty).
+bool ReportFailures(const std::vector<std::string>& failures,
+                    const std::optional<std::string>& resultsFile) {
+    if (!resultsFile) {
+        for (const std::string& failure : failures) std::cerr << failure << "\n";
+        std::cerr.flush();
+        return true;
+    }
+    std::ofstream out(*resultsFile, std::ios::trunc);
+    for (const std::string& failure : failures) out << failure << "\n";
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+WebSession::WebSession(Options options, std::string programPath)
+    : options_(std::move(options)),
+      programPath_(std::move(programPath)),
+      window_(options_.client, options_.screen),
+      launcher_(createSystemLauncher()) {
+    if (options_.inspecting())
+        reporter_ = std::make_unique<RecordingReporter>(log_);
+    else
+        reporter_ = std::make_unique<PageReporter>();
+    game_ = std::make_unique<Game>(window_, *reporter_, *launcher_);
+    media_ = createMediaSystem(nullptr);
+    game_->attachMedia(*media_);
+    const bool inspecting = options_.inspecting();
+    window_.setErrorSink([this, inspecting](const EngineError& error) {
+        const std::string message = error.what();
+        log_.errors.push_back(message);
+        if (const std::optional<ErrorPlace> place = PlaceOfError(error, game_->shell.StartDir)) {
+            log_.errorPlaces.push_back(*place);
+            std::cerr << cp1251ToUtf8(ErrorPlaceLine(*place)) << std::endl;
+        }
+        if (!inspecting) js_alert(("Error\n\n" + cp1251ToUtf8(message)).c_str());
+    });
+    ConnectKeyboard(*game_, window_);
+    window_.setOnKey([this](Key key) {
+        if (key == Key::F2) setReadingAloud(!game_->readingAloud);
+    });
+    if (options_.speak) setReadingAloud(true);
+    window_.setOnClose([this] { FormClose(*game_); });
+}
+
+WebSession::~WebSession() {
+    // The media go before the window.
+    media_.reset();
+}
+
+void WebSession::setReadingAloud(bool on) {
+    if (on && !speech_) {
+        speech_ = createSystemSpeech();
+        game_->attachSpeech(*speech_);
+        if (!speech_->available())
+            std::cerr << "No speech engine is available: the game goes on without reading aloud."
+                      << std::endl;
+    }
+    SetReadingAloud(*game_, on);
+}
+
+int WebSession::start() {
+    try {
+        ActivateScreen(*game_, programPath_, ShownScreen::Main);
+    } catch (const ProgramEnding&) {
+        if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
+        return 0;
+    }
+    window_.waitUntilShown();
+    if (options_.inspecting()) return finishInspection();
+    return StillPlaying;
+}
+
+int WebSession::finishInspection() {
+    if (options_.script) {
+        const ScriptTarget target{[this]() -> Game& { return *game_; }, window_, log_,
+                                  [](bool) {}, options_.writeOnlyIn};
+        const ScriptResult result = RunScript(*options_.script, target);
+        if (!result.ok) {
+            std::cerr << result.error << std::endl;
+            return 3;
+        }
+        if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
+        if (!ReportFailures(result.failures, options_.results)) return 1;
+        if (!result.closed) window_.close();
+        // A failed expectation does not stop the script; it makes the exit code 4.
+        return result.failures.empty() ? 0 : 4;
+    }
+    if (options_.dump && !WriteInspection(*options_.dump, *game_, window_, log_)) {
+        std::cerr << "cannot write " << *options_.dump << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace velmora

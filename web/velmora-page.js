@@ -1,0 +1,542 @@
+// The page side of the web player: loads the game's files into the engine's file system, its
+// fonts and pictures, starts the engine with the command line in the page's address, and gives
+// the engine its canvas, the elements over it, sounds, video, speech and the player's input.
+'use strict';
+
+(function () {
+  const canvasElement = document.getElementById('scene');
+  const context = canvasElement.getContext('2d');
+  const inputQueue = [];
+  let busy = true;
+  let Module = null;
+
+  // Output and the end of the session go to whoever drives the page (the runner), else the console.
+  function output(stream, text) {
+    if (window.velmoraOutput) window.velmoraOutput(stream, text);
+    else (stream === 'stderr' ? console.warn : console.log)(text);
+  }
+
+  // The page could not start the game: said on the page and to whoever drives it.
+  function fail(message) {
+    document.getElementById('loading-text').textContent = message;
+    console.error(message);
+    velmoraPage.finished(1);
+  }
+
+  // ---- the player's input ----------------------------------------------------------------
+  function queue(input) {
+    inputQueue.push(input);
+    if (!busy && Module) Module._velmora_input();
+  }
+
+  // The engine's key numbers (platform/PlayWindow.h, enum Key).
+  const Keys = { Tab: 0, BackTab: 1, Enter: 2, Space: 3, Escape: 4, Left: 5, Right: 6, Up: 7,
+                 Down: 8, F2: 9, F5: 10, F6: 11, F7: 12, F8: 13 };
+  function keyOf(event) {
+    switch (event.key) {
+      case 'Tab': return event.shiftKey ? Keys.BackTab : Keys.Tab;
+      case 'Enter': return Keys.Enter;
+      case ' ': return Keys.Space;
+      case 'Escape': return Keys.Escape;
+      case 'ArrowLeft': return Keys.Left;
+      case 'ArrowRight': return Keys.Right;
+      case 'ArrowUp': return Keys.Up;
+      case 'ArrowDown': return Keys.Down;
+      case 'F2': return Keys.F2;
+      case 'F5': return Keys.F5;
+      case 'F6': return Keys.F6;
+      case 'F7': return Keys.F7;
+      case 'F8': return Keys.F8;
+      default: return undefined;
+    }
+  }
+
+  function pointAt(event) {
+    const box = canvasElement.getBoundingClientRect();
+    return { x: Math.floor(event.clientX - box.left), y: Math.floor(event.clientY - box.top) };
+  }
+  // Pointer events, so a finger acts as the mouse.
+  canvasElement.addEventListener('pointerdown', event => {
+    const at = pointAt(event);
+    canvasElement.setPointerCapture(event.pointerId);
+    canvasElement.focus({ preventScroll: true });
+    queue({ kind: event.detail === 2 ? 2 : 1, x: at.x, y: at.y, button: event.button });
+    event.preventDefault();
+  });
+  canvasElement.addEventListener('pointerup', event => {
+    const at = pointAt(event);
+    queue({ kind: 3, x: at.x, y: at.y, button: event.button });
+  });
+  canvasElement.addEventListener('contextmenu', event => event.preventDefault());
+  canvasElement.addEventListener('keydown', event => {
+    const key = keyOf(event);
+    if (key === undefined) return;
+    event.preventDefault();
+    if (event.repeat && (key === Keys.Enter || key === Keys.Space)) return;
+    queue({ kind: 4, key });
+  });
+
+  // ---- pictures ----------------------------------------------------------------------------
+  const pictureExtensions = /\.(bmp|dib|jpe?g|jpe|jfif|png|gif|webp|ico|pcx|tga)$/i;
+  const pictures = [];            // by handle: { source, width, height, alpha, keyed }
+  const pictureHandles = new Map();  // file path → handle, or -2 when it could not be decoded
+
+  // Whether a PNG file carries its own transparency: an alpha channel or a tRNS chunk.
+  function pngDeclaresAlpha(bytes) {
+    if (bytes.length < 33 || bytes[1] !== 0x50) return undefined;
+    const colourType = bytes[25];
+    if (colourType === 4 || colourType === 6) return true;
+    for (let at = 8; at + 8 <= bytes.length;) {
+      const length = (bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]) >>> 0;
+      const type = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
+      if (type === 'tRNS') return true;
+      if (type === 'IDAT' || type === 'IEND') return false;
+      at += 12 + length;
+    }
+    return false;
+  }
+
+  function pixelsOf(source, width, height) {
+    const surface = new OffscreenCanvas(width, height);
+    const drawing = surface.getContext('2d');
+    drawing.drawImage(source, 0, 0);
+    return { surface, drawing, image: drawing.getImageData(0, 0, width, height) };
+  }
+
+  function anyTransparentPixel(data) {
+    for (let i = 3; i < data.length; i += 4) if (data[i] !== 255) return true;
+    return false;
+  }
+
+  async function decodePicture(path, bytes) {
+    try {
+      const bitmap = await createImageBitmap(new Blob([bytes]),
+        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      let alpha = /\.png$/i.test(path) ? pngDeclaresAlpha(bytes) : undefined;
+      if (alpha === undefined) alpha = anyTransparentPixel(pixelsOf(bitmap, bitmap.width, bitmap.height).image.data);
+      pictureHandles.set(path, pictures.length);
+      pictures.push({ source: bitmap, width: bitmap.width, height: bitmap.height, alpha, keyed: null });
+    } catch (error) {
+      pictureHandles.set(path, -2);
+    }
+  }
+
+  // The picture with the colour of its bottom left pixel keyed out, made on first use.
+  function keyedPicture(picture) {
+    if (!picture.keyed) {
+      const { surface, drawing, image } = pixelsOf(picture.source, picture.width, picture.height);
+      const data = image.data;
+      const at = (picture.height - 1) * picture.width * 4;
+      const [r, g, b] = [data[at], data[at + 1], data[at + 2]];
+      for (let i = 0; i < data.length; i += 4)
+        if (data[i] === r && data[i + 1] === g && data[i + 2] === b) data[i + 3] = 0;
+      drawing.putImageData(image, 0, 0);
+      picture.keyed = surface;
+    }
+    return picture.keyed;
+  }
+
+  // ---- measuring text ----------------------------------------------------------------------
+  // The desktop lays text out with HarfBuzz on these very font files: each glyph's advance
+  // rounded down to 1/64 pixel, each kerning (blanks included) to the nearest 1/64. The canvas
+  // measures with whole-pixel advances, which wraps words elsewhere; it stands in only when
+  // HarfBuzz cannot be loaded.
+  let harfBuzz = null;
+  const shapingFaces = new Map();  // "family|weight" → { font, upem }
+  const lineWidths = new Map();    // CSS font + text → width
+
+  async function loadHarfBuzz() {
+    try {
+      harfBuzz = await import('./harfbuzz/index.mjs');
+    } catch (error) {
+      console.warn('HarfBuzz could not be loaded; the canvas measures text instead: ' + error);
+    }
+  }
+
+  function addShapingFace(family, weight, bytes) {
+    if (!harfBuzz) return;
+    const face = new harfBuzz.Face(new harfBuzz.Blob(bytes), 0);
+    shapingFaces.set(family + '|' + weight, { font: new harfBuzz.Font(face), upem: face.upem });
+  }
+
+  function shapedAdvances(font, text, features) {
+    const buffer = new harfBuzz.Buffer();
+    buffer.addText(text);
+    buffer.guessSegmentProperties();
+    harfBuzz.shape(font, buffer, features);
+    return buffer.getGlyphPositions().map(position => position.xAdvance);
+  }
+
+  function textWidth(css, text) {
+    const key = css + '\u0001' + text;
+    let width = lineWidths.get(key);
+    if (width !== undefined) return width;
+    const parsed = /^(bold )?(\d+)px "(.*)"$/.exec(css);
+    const shaping = parsed && shapingFaces.get(parsed[3] + '|' + (parsed[1] ? 'bold' : 'normal'));
+    if (shaping && text) {
+      const scale = +parsed[2] / shaping.upem * 64;
+      const kerned = shapedAdvances(shaping.font, text);
+      const plain = shapedAdvances(shaping.font, text, [new harfBuzz.Feature('kern', 0)]);
+      width = 0;
+      plain.forEach((advance, i) => {
+        width += Math.floor(advance * scale) / 64 + Math.round((kerned[i] - advance) * scale) / 64;
+      });
+    } else {
+      context.font = css;
+      width = context.measureText(text).width;
+    }
+    lineWidths.set(key, width);
+    return width;
+  }
+
+  // ---- the canvas --------------------------------------------------------------------------
+  const patterns = new Map();
+  const canvas = {
+    beginPaint(width, height, background) {
+      // Since the navigation: how long a player waits for the game.
+      if (velmoraPage.firstPaintMs === undefined) velmoraPage.firstPaintMs = performance.now();
+      if (canvasElement.width !== width || canvasElement.height !== height) {
+        canvasElement.width = width;
+        canvasElement.height = height;
+        canvasElement.style.width = width + 'px';
+        canvasElement.style.height = height + 'px';
+      }
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.imageSmoothingEnabled = false;
+      context.fillStyle = background;
+      context.fillRect(0, 0, width, height);
+    },
+    fillRect(x, y, w, h, color) {
+      context.fillStyle = color;
+      context.fillRect(x, y, w, h);
+    },
+    drawPicture(handle, keyed, x, y, w, h, sw, sh) {
+      const picture = pictures[handle];
+      if (!picture || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+      const source = keyed ? keyedPicture(picture) : picture.source;
+      context.drawImage(source, 0, 0, sw, sh, x, y, w, h);
+    },
+    fillTiles(handle, x, y, w, h, originX, originY) {
+      const picture = pictures[handle];
+      if (!picture) return;
+      let pattern = patterns.get(handle);
+      if (!pattern) patterns.set(handle, pattern = context.createPattern(picture.source, 'repeat'));
+      pattern.setTransform(new DOMMatrix([1, 0, 0, 1, originX, originY]));
+      context.fillStyle = pattern;
+      context.fillRect(x, y, w, h);
+    },
+    clip(x, y, w, h) {
+      context.save();
+      context.beginPath();
+      context.rect(x, y, w, h);
+      context.clip();
+    },
+    unclip() { context.restore(); },
+    drawText(text, x, baseline, font, color) {
+      context.font = font;
+      context.fillStyle = color;
+      context.textBaseline = 'alphabetic';
+      context.fillText(text, x, baseline);
+    },
+    // Forms as the engine numbers them: rectangle, square, round rectangle, round square,
+    // ellipse, circle.
+    drawShape(form, x, y, w, h, penWidth, pen, brush) {
+      let left = x + penWidth / 2, top = y + penWidth / 2;
+      let width = w - penWidth, height = h - penWidth;
+      if (width < 0 || height < 0) return;
+      if (form === 1 || form === 3 || form === 5) {
+        const side = Math.min(width, height);
+        left += (width - side) / 2; top += (height - side) / 2;
+        width = height = side;
+      }
+      context.beginPath();
+      if (form <= 1) context.rect(left, top, width, height);
+      else if (form <= 3) context.roundRect(left, top, width, height, Math.min(width, height) / 8);
+      else context.ellipse(left + width / 2, top + height / 2, width / 2, height / 2, 0, 0, 2 * Math.PI);
+      context.fillStyle = brush;
+      context.fill();
+      context.lineWidth = penWidth;
+      context.strokeStyle = pen;
+      context.stroke();
+    },
+    // A push button's face: raised, or sunk while held down.
+    drawButtonFace(x, y, w, h, face, pressed) {
+      context.fillStyle = face;
+      context.beginPath();
+      context.roundRect(x + 0.5, y + 0.5, w - 1, h - 1, 2);
+      context.fill();
+      const shade = context.createLinearGradient(0, y, 0, y + h);
+      shade.addColorStop(0, pressed ? 'rgba(0,0,0,0.08)' : 'rgba(255,255,255,0.35)');
+      shade.addColorStop(1, pressed ? 'rgba(255,255,255,0.1)' : 'rgba(0,0,0,0.06)');
+      context.fillStyle = shade;
+      context.fill();
+      context.lineWidth = 1;
+      context.strokeStyle = 'rgba(0,0,0,0.38)';
+      context.stroke();
+    },
+    // Black, white, black, two pixels each, over the button's edge.
+    drawFocusRing(x, y, w, h) {
+      if (w <= 6 || h <= 6) return;
+      context.lineWidth = 6;
+      context.strokeStyle = 'black';
+      context.strokeRect(x + 3, y + 3, w - 6, h - 6);
+      context.lineWidth = 2;
+      context.strokeStyle = 'white';
+      context.strokeRect(x + 3, y + 3, w - 6, h - 6);
+    },
+    textWidth(font, text) { return textWidth(font, text); },
+    setCursor(hand) { canvasElement.style.cursor = hand ? 'pointer' : 'default'; },
+  };
+
+  // ---- the elements of windowed controls ------------------------------------------------------
+  const elements = new Map();
+  const layer = document.body;
+  let videoElement = null;
+  const elementsApi = {
+    create(control, kind) {
+      let element;
+      if (kind === 1) {
+        element = document.createElement('select');
+        element.size = 2;
+        element.tabIndex = -1;  // lists only show items; keys stay with the scene's order
+      } else if (kind === 2) {
+        element = document.createElement('input');
+        element.type = 'text';
+        element.addEventListener('input', () => queue({ kind: 5, control, text: element.value }));
+        element.addEventListener('focus', () => queue({ kind: 6, control }));
+        element.addEventListener('keydown', event => {
+          const key = keyOf(event);
+          if (key === undefined || key === Keys.Space || key === Keys.Left || key === Keys.Right) return;
+          event.preventDefault();
+          if (event.repeat && key === Keys.Enter) return;
+          queue({ kind: 4, key });
+        });
+      } else {
+        element = videoElement = document.createElement('video');
+        element.playsInline = true;
+      }
+      element.className = 'velmora-control';
+      element.style.display = 'none';
+      elements.set(control, element);
+      layer.appendChild(element);
+    },
+    place(control, x, y, w, h, visible) {
+      const element = elements.get(control);
+      Object.assign(element.style, { left: x + 'px', top: y + 'px', width: w + 'px', height: h + 'px',
+                                     display: visible ? 'block' : 'none' });
+    },
+    style(control, font, background, color, border) {
+      Object.assign(elements.get(control).style, { font, background, color,
+        border: border ? '1px solid #7a7a7a' : 'none', padding: '0 1px', outline: 'none' });
+    },
+    setItems(control, items) {
+      const element = elements.get(control);
+      const wanted = items === '' ? [] : items.split('\n');
+      const shown = Array.from(element.options, option => option.text);
+      if (shown.length === wanted.length && shown.every((text, i) => text === wanted[i])) return;
+      element.replaceChildren(...wanted.map(text => new Option(text)));
+    },
+    setText(control, text) {
+      const element = elements.get(control);
+      if (element.value !== text) element.value = text;
+    },
+    raise(control) { layer.appendChild(elements.get(control)); },
+    focus(control) {
+      const element = control < 0 ? canvasElement : elements.get(control);
+      if (element && document.activeElement !== element) element.focus({ preventScroll: true });
+    },
+    name(control, text) { elements.get(control).setAttribute('aria-label', text); },
+    destroy(control) {
+      const element = elements.get(control);
+      if (element === videoElement) videoElement = null;
+      if (element) element.remove();
+      elements.delete(control);
+    },
+  };
+
+  // ---- sound, video and speech ------------------------------------------------------------
+  const fileUrls = new Map();
+  function urlOf(path) {
+    let url = fileUrls.get(path);
+    if (!url) {
+      url = URL.createObjectURL(new Blob([Module.FS.readFile(path)]));
+      fileUrls.set(path, url);
+    }
+    return url;
+  }
+  let sound = null;
+  const media = {
+    playSound(path) {
+      if (sound) sound.pause();
+      sound = null;
+      try {
+        sound = new Audio(urlOf(path));
+        sound.play().catch(() => {});
+      } catch (error) { sound = null; }
+    },
+    soundPlaying() { return !!sound && !sound.paused && !sound.ended; },
+    async openVideo(path) {
+      const video = videoElement || document.createElement('video');
+      if (!Module.FS.analyzePath(path).exists) return { error: 'No such file or directory' };
+      video.src = urlOf(path);
+      const opened = await new Promise(resolve => {
+        video.onloadedmetadata = () => resolve({ width: video.videoWidth, height: video.videoHeight });
+        // A video the browser cannot decode (AVI, for one) leaves the window blank rather than
+        // stopping the game: the player still has the rest of the scene.
+        video.onerror = () => {
+          output('stderr', `${path}: this browser cannot play the video; its window stays blank`);
+          resolve({ width: 0, height: 0 });
+        };
+      });
+      video.onloadedmetadata = video.onerror = null;
+      return opened;
+    },
+    runVideo() { if (videoElement) videoElement.play().catch(() => {}); },
+    stopVideo() {
+      if (!videoElement) return;
+      videoElement.pause();
+      videoElement.removeAttribute('src');
+      videoElement.load();
+    },
+    videoPlaying() { return !!videoElement && !videoElement.paused && !videoElement.ended; },
+  };
+
+  const speech = {
+    available() { return 'speechSynthesis' in window && speechSynthesis.getVoices().length > 0; },
+    say(text) { speechSynthesis.speak(new SpeechSynthesisUtterance(text)); },
+    stop() { if ('speechSynthesis' in window) speechSynthesis.cancel(); },
+    busy() { return 'speechSynthesis' in window && (speechSynthesis.speaking || speechSynthesis.pending); },
+  };
+
+  // ---- the files the session wrote ------------------------------------------------------------
+  let loadedAt = 0;
+  function writtenFiles() {
+    const FS = Module.FS;
+    const written = [];
+    const walk = folder => {
+      for (const name of FS.readdir(folder)) {
+        if (name === '.' || name === '..') continue;
+        const path = (folder === '/' ? '' : folder) + '/' + name;
+        if (path === '/dev' || path === '/proc') continue;
+        const node = FS.lookupPath(path).node;
+        if (FS.isDir(node.mode)) walk(path);
+        else if (FS.isFile(node.mode) && node.timestamp >= loadedAt) written.push(path);
+      }
+    };
+    walk('/');
+    return written;
+  }
+
+  // ---- start -------------------------------------------------------------------------------
+  function progress(done, total, what) {
+    document.getElementById('loading-bar').value = total ? done / total : 1;
+    document.getElementById('loading-text').textContent = what;
+  }
+
+  function makeFolder(FS, folder) {
+    const parts = folder.split('/').filter(Boolean);
+    for (let i = 1; i <= parts.length; ++i) {
+      const path = '/' + parts.slice(0, i).join('/');
+      if (!FS.analyzePath(path).exists) FS.mkdir(path);
+    }
+  }
+
+  function writeFile(FS, path, bytes) {
+    makeFolder(FS, path.slice(0, path.lastIndexOf('/')));
+    FS.writeFile(path, bytes);
+  }
+
+  function commandLine() {
+    const args = new URLSearchParams(location.search).get('args');
+    if (!args) return [];
+    if (args.startsWith('[')) return JSON.parse(args);
+    return args.split(/\s+/).filter(Boolean);
+  }
+
+  // The fonts the canvas draws in, and HarfBuzz measures with, from the same files.
+  async function loadFonts(fonts) {
+    await loadHarfBuzz();
+    await Promise.all(fonts.map(async font => {
+      const response = await fetch(font.url);
+      if (!response.ok) throw new Error(`${font.url}: ${response.status} ${response.statusText}`);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      const weight = font.weight || 'normal';
+      document.fonts.add(await new FontFace(font.family, bytes, { weight }).load());
+      addShapingFace(font.family, weight, bytes);
+    }));
+  }
+
+  function startEngine(manifest) {
+    return new Promise((resolve, reject) => {
+      window.Module = {
+        thisProgram: manifest.program,
+        noInitialRun: true,
+        print: text => output('stdout', text),
+        printErr: text => output('stderr', text),
+        onRuntimeInitialized: () => resolve(window.Module),
+        onAbort: what => reject(new Error('the engine stopped: ' + what)),
+      };
+      const script = document.createElement('script');
+      script.src = 'velmora.js';
+      script.onerror = () => reject(new Error('velmora.js could not be loaded'));
+      document.body.appendChild(script);
+    });
+  }
+
+  async function start() {
+    const startedAt = performance.now();
+    const manifest = await (await fetch('manifest.json')).json();
+    document.title = 'VELMORA';
+    const enginePromise = startEngine(manifest);
+    const fontsPromise = loadFonts(manifest.fonts || []);
+    const files = manifest.files;
+    const contents = new Array(files.length);
+    let done = 0;
+    await Promise.all(files.map(async (file, i) => {
+      const response = await fetch(file.url);
+      if (!response.ok) throw new Error(`${file.url}: ${response.status} ${response.statusText}`);
+      contents[i] = new Uint8Array(await response.arrayBuffer());
+      progress(++done, files.length, `Loading ${manifest.name}… ${done} of ${files.length}`);
+    }));
+    Module = await enginePromise;
+    await fontsPromise;
+    files.forEach((file, i) => writeFile(Module.FS, file.path, contents[i]));
+    await Promise.all(files.map((file, i) =>
+      pictureExtensions.test(file.path) ? decodePicture(file.path, contents[i]) : null));
+    if (manifest.cwd) {
+      makeFolder(Module.FS, manifest.cwd);
+      Module.FS.chdir(manifest.cwd);
+    }
+    loadedAt = Date.now();
+    document.getElementById('loading').remove();
+    canvasElement.focus({ preventScroll: true });
+    velmoraPage.loadMs = performance.now() - startedAt;
+    velmoraPage.mainStartedMs = performance.now();
+    Module.callMain(commandLine());
+  }
+
+  window.velmoraPage = {
+    canvas, elements: elementsApi, media, speech, exitCode: null, writtenFiles,
+    setBusy(on) { busy = on; if (!on && inputQueue.length && Module) setTimeout(() => { if (!busy) Module._velmora_input(); }); },
+    nextInput() { return inputQueue.shift(); },
+    viewportSize() { return [window.innerWidth, window.innerHeight]; },
+    pictures: {
+      info(path) {
+        const handle = pictureHandles.has(path) ? pictureHandles.get(path) : -1;
+        const picture = pictures[handle];
+        return picture ? { handle, width: picture.width, height: picture.height, alpha: picture.alpha }
+                       : { handle };
+      },
+    },
+    async screenshot(path) {
+      if (!window.velmoraScreenshot) return false;
+      return await window.velmoraScreenshot(path, canvasElement.width, canvasElement.height);
+    },
+    finished(code) {
+      velmoraPage.exitCode = code;
+      if (window.velmoraFinished) window.velmoraFinished(code);
+    },
+  };
+
+  start().catch(error => fail(String(error && error.message || error)));
+})();
