@@ -483,30 +483,41 @@
     });
   }
 
+  // A font of the site by its file name: "fonts/LiberationSans-Bold.ttf" is Liberation Sans, bold.
+  function fontOf(url) {
+    const match = /Liberation(Sans|Serif|Mono)-(Regular|Bold)/.exec(url);
+    return match ? { family: 'Liberation ' + match[1], url, weight: match[2] === 'Bold' ? 'bold' : 'normal' }
+                 : null;
+  }
+
   async function start() {
     const startedAt = performance.now();
-    const manifest = await (await fetch('manifest.json')).json();
+    const query = new URLSearchParams(location.search);
+    const manifest = await (await fetch('game.json')).json();
+    // The folder the games lie in, and the game played: the first one of the site, or the one
+    // a chain led to. The runner plays a game where it lies on its machine.
+    const cwd = query.get('cwd') || '/games';
+    const program = query.get('program') || manifest.name;
     document.title = 'VELMORA';
-    const enginePromise = startEngine(manifest);
-    const fontsPromise = loadFonts(manifest.fonts || []);
+    const enginePromise = startEngine({ program });
+    const fontsPromise = loadFonts((manifest.fonts || []).map(fontOf).filter(Boolean));
     const files = manifest.files;
+    const where = file => file.path.startsWith('/') ? file.path : cwd + '/' + file.path;
     const contents = new Array(files.length);
     let done = 0;
     await Promise.all(files.map(async (file, i) => {
       const response = await fetch(file.url);
       if (!response.ok) throw new Error(`${file.url}: ${response.status} ${response.statusText}`);
       contents[i] = new Uint8Array(await response.arrayBuffer());
-      progress(++done, files.length, `Loading ${manifest.name}… ${done} of ${files.length}`);
+      progress(++done, files.length, `Loading ${program}… ${done} of ${files.length}`);
     }));
     Module = await enginePromise;
     await fontsPromise;
-    files.forEach((file, i) => writeFile(Module.FS, file.path, contents[i]));
+    files.forEach((file, i) => writeFile(Module.FS, where(file), contents[i]));
     await Promise.all(files.map((file, i) =>
-      pictureExtensions.test(file.path) ? decodePicture(file.path, contents[i]) : null));
-    if (manifest.cwd) {
-      makeFolder(Module.FS, manifest.cwd);
-      Module.FS.chdir(manifest.cwd);
-    }
+      pictureExtensions.test(file.path) ? decodePicture(where(file), contents[i]) : null));
+    makeFolder(Module.FS, cwd);
+    Module.FS.chdir(cwd);
     loadedAt = Date.now();
     document.getElementById('loading').remove();
     canvasElement.focus({ preventScroll: true });
@@ -517,6 +528,15 @@
 
   window.velmoraPage = {
     canvas, elements: elementsApi, media, speech, exitCode: null, writtenFiles,
+    // The next game of a chain, in the same site: the page starts again with it. A run of the
+    // runner has its own command line and plays one game, as the desktop program's run does.
+    playGame(name) {
+      const query = new URLSearchParams(location.search);
+      if (query.has('args')) return false;
+      query.set('program', name);
+      location.search = query.toString();
+      return true;
+    },
     setBusy(on) { busy = on; if (!on && inputQueue.length && Module) setTimeout(() => { if (!busy) Module._velmora_input(); }); },
     nextInput() { return inputQueue.shift(); },
     viewportSize() { return [window.innerWidth, window.innerHeight]; },

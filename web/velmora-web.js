@@ -7,6 +7,7 @@
 
 const fs = require('fs');
 const http = require('http');
+const { spawnSync } = require('child_process');
 const os = require('os');
 const path = require('path');
 
@@ -72,16 +73,6 @@ function gameFolder(game) {
   return null;
 }
 
-function filesUnder(folder) {
-  const found = [];
-  for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
-    const file = path.join(folder, entry.name);
-    if (entry.isDirectory()) found.push(...filesUnder(file));
-    else if (entry.isFile()) found.push(file);
-  }
-  return found;
-}
-
 // HarfBuzz, which measures text as the desktop does; without it the page measures with the
 // canvas (and says so).
 function copyHarfBuzz(folder) {
@@ -92,28 +83,60 @@ function copyHarfBuzz(folder) {
     fs.copyFileSync(path.join(dist, file), path.join(folder, file));
 }
 
-// The player, the fonts and the game's files in a temporary folder, with the manifest that
-// tells the page where each goes in the engine's file system.
-function preparePage(folder, files, name) {
-  for (const file of playerFiles) fs.copyFileSync(path.join(here, file), path.join(folder, file));
-  copyHarfBuzz(path.join(folder, 'harfbuzz'));
-  fs.mkdirSync(path.join(folder, 'fonts'));
-  fs.mkdirSync(path.join(folder, 'files'));
-  const manifest = { name, program: programName === 'velmora-web' ? 'velmora' : programName,
-                     cwd: process.cwd(), files: [], fonts: [] };
-  for (const [family, file, weight] of fonts) {
-    fs.copyFileSync(path.join(fontFolder, file), path.join(folder, 'fonts', file));
-    manifest.fonts.push({ family, url: 'fonts/' + file, weight });
+// The desktop program, which exports games for the page: beside the runner as it was started
+// (build/velmora-web beside build/velmora), in the build folder beside this one, or installed.
+function desktopProgram() {
+  const candidates = [process.env.VELMORA_DESKTOP,
+                      path.join(path.dirname(path.resolve(process.argv[1])), 'velmora'),
+                      path.join(here, '..', 'build', 'velmora'), '/usr/games/velmora',
+                      '/usr/bin/velmora'];
+  return candidates.find(file => file && fs.existsSync(file) && !isFolder(file)) || 'velmora';
+}
+
+// The page in a temporary folder: the game exported by the desktop program as --export-web
+// writes it (a game that is not there: the player alone), with the files the command line names
+// (the script) added. The page puts every file where it lies on this machine, so the session
+// finds them by the names the desktop program would.
+function preparePage(folder, gameDir, extraFiles, name) {
+  const manifestFile = path.join(folder, 'game.json');
+  let manifest = { name, files: [], fonts: [], games: [] };
+  if (gameDir && isFolder(gameDir)) {
+    const exported = spawnSync(desktopProgram(), ['--export-web', folder, gameDir],
+                               { stdio: ['ignore', 'ignore', 'pipe'], encoding: 'utf8' });
+    // A file the export could not convert is in the site as it is: the game still plays.
+    if (!fs.existsSync(manifestFile))
+      throw new Error('the game could not be exported: ' + (exported.stderr || exported.error || '').toString().trim());
+    manifest = JSON.parse(fs.readFileSync(manifestFile, 'utf8'));
+    const startDir = path.dirname(gameDir);
+    for (const file of manifest.files) file.path = path.join(startDir, file.path);
+  } else {
+    for (const file of playerFiles) fs.copyFileSync(path.join(here, file), path.join(folder, file));
+    copyHarfBuzz(path.join(folder, 'harfbuzz'));
+    fs.mkdirSync(path.join(folder, 'fonts'));
+    for (const [, file] of fonts) {
+      fs.copyFileSync(path.join(fontFolder, file), path.join(folder, 'fonts', file));
+      manifest.fonts.push('fonts/' + file);
+    }
   }
-  files.forEach((file, i) => {
-    fs.copyFileSync(file, path.join(folder, 'files', String(i)));
-    manifest.files.push({ url: 'files/' + i, path: file });
+  fs.mkdirSync(path.join(folder, 'command-line'));
+  extraFiles.forEach((file, i) => {
+    fs.copyFileSync(file, path.join(folder, 'command-line', String(i)));
+    manifest.files.push({ url: 'command-line/' + i, path: file });
   });
-  fs.writeFileSync(path.join(folder, 'manifest.json'), JSON.stringify(manifest));
+  fs.writeFileSync(manifestFile, JSON.stringify(manifest));
+}
+
+// The page's address: the runner's command line, the folder the session starts in and the
+// program name it plays under.
+function pageQuery(args) {
+  return new URLSearchParams({ args: JSON.stringify(args), cwd: process.cwd(),
+                               program: programName === 'velmora-web' ? 'velmora' : programName })
+    .toString();
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.json': 'application/json', '.ttf': 'font/ttf',
+                '.json': 'application/json', '.ttf': 'font/ttf', '.svg': 'image/svg+xml',
+                '.webmanifest': 'application/manifest+json',
                 '.mjs': 'text/javascript' };
 function serve(folder) {
   const server = http.createServer((request, response) => {
@@ -141,14 +164,13 @@ function puppeteer() {
 async function servePage(args) {
   const { options, game } = readCommandLine(args);
   const folder = gameFolder(game);
-  const files = folder && isFolder(folder) ? filesUnder(folder) : [];
   const temporary = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-web-'));
   const removeTemporary = () => fs.rmSync(temporary, { recursive: true, force: true });
-  preparePage(temporary, files, folder ? path.basename(folder).replace(/^data_/i, '') : 'VELMORA');
+  preparePage(temporary, folder, [], folder ? path.basename(folder).replace(/^data_/i, '') : 'VELMORA');
   const server = await serve(temporary);
   for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143], ['SIGHUP', 129]])
     process.once(signal, () => { server.close(); removeTemporary(); process.exit(code); });
-  const query = args.length ? '?args=' + encodeURIComponent(JSON.stringify(args)) : '';
+  const query = '?' + pageQuery(args);
   process.stdout.write(`Open http://127.0.0.1:${server.address().port}/index.html${query} ` +
                        'in a browser; Ctrl+C stops serving.\n');
   return new Promise(() => {});
@@ -165,9 +187,8 @@ async function main() {
   if (!options['--headless']) args.unshift('--headless');
   if (options['--help'] || options['--version']) usageError('see velmora --help; this runner takes its inspection options');
   const folder = gameFolder(game);
-  const files = folder && isFolder(folder) ? filesUnder(folder) : [];
-  if (options['--script'] && fs.existsSync(options['--script']))
-    files.push(path.resolve(options['--script']));
+  const extraFiles = options['--script'] && fs.existsSync(options['--script'])
+                         ? [path.resolve(options['--script'])] : [];
   const client = sizeOf(options['--client']) || sizeOf(options['--screen']) || { width: 800, height: 800 };
 
   const temporary = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-web-'));
@@ -175,7 +196,8 @@ async function main() {
   let server = null;
   let failed = false;
   try {
-    preparePage(temporary, files, folder ? path.basename(folder).replace(/^data_/i, '') : 'VELMORA');
+    preparePage(temporary, folder, extraFiles,
+                folder ? path.basename(folder).replace(/^data_/i, '') : 'VELMORA');
     server = await serve(temporary);
     browser = await puppeteer().launch({
       executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -212,8 +234,7 @@ async function main() {
       }
     });
     await page.exposeFunction('velmoraFinished', code => finish(code));
-    const address = `http://127.0.0.1:${server.address().port}/index.html?args=` +
-                    encodeURIComponent(JSON.stringify(args));
+    const address = `http://127.0.0.1:${server.address().port}/index.html?` + pageQuery(args);
     await page.goto(address);
     let exitCode = await finished;
     if (process.env.VELMORA_WEB_TIMES) {

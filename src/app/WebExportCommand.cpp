@@ -72,7 +72,8 @@ class ProgressBar {
 std::string FindWebPlayer(const std::string& programDir) {
     const fs::path program(programDir);
     for (const fs::path& candidate :
-         {program / "web-player", program.parent_path() / "share/velmora/web-player"}) {
+         {program / "web-player", program.parent_path() / "build-web/web-player",
+          program.parent_path() / "share/velmora/web-player"}) {
         std::error_code ignored;
         if (fs::is_regular_file(candidate / "index.html", ignored))
             return candidate.lexically_normal().string();

@@ -11,8 +11,9 @@ namespace velmora {
 int RunWebExport(const std::string& output, const std::string& programPath,
                  const std::string& programDir);
 
-// The folder of the web player's own files beside the program: web-player in a build tree,
-// share/velmora/web-player where the program is installed; empty when neither holds one.
+// The folder of the web player's own files beside the program: web-player in a build folder or
+// in the source tree's build-web beside it, share/velmora/web-player where the program is
+// installed; empty when none holds one.
 std::string FindWebPlayer(const std::string& programDir);
 
 }  // namespace velmora

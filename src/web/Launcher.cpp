@@ -1,5 +1,8 @@
-// A page cannot start programs: a game that asks for one on close says so.
+// A page cannot start programs, but the next game of a chain is in the same site: the page
+// plays it next. Any other program a game asks for on close is said to be out of reach.
 #include "platform/Launcher.h"
+
+#include <emscripten.h>
 
 #include "platform/Encoding.h"
 #include "platform/Files.h"
@@ -9,9 +12,15 @@ namespace {
 
 constexpr std::string_view WindowsProgramExtension = ".exe";
 
+EM_JS(int, js_play_game, (const char* name), {
+    return velmoraPage.playGame(UTF8ToString(name)) ? 1 : 0;
+});
+
 class PageLauncher : public ProgramLauncher {
   public:
-    std::string launch(const std::string& fileName, const std::string& /*folder*/) override {
+    std::string launch(const std::string& fileName, const std::string& folder) override {
+        if (const std::optional<std::string> game = nextGameName(folder + fileName))
+            if (js_play_game(cp1251ToUtf8(*game).c_str())) return {};
         return "cannot start " + cp1251ToUtf8(fileName) +
                ": starting another program is not available in the browser";
     }
