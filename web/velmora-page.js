@@ -67,6 +67,13 @@
     const at = pointAt(event);
     queue({ kind: 3, x: at.x, y: at.y, button: event.button });
   });
+  // Only where the pointer is now matters: a move replaces one still waiting.
+  canvasElement.addEventListener('pointermove', event => {
+    const at = pointAt(event);
+    const last = inputQueue[inputQueue.length - 1];
+    if (last && last.kind === 7) inputQueue.pop();
+    queue({ kind: 7, x: at.x, y: at.y });
+  });
   canvasElement.addEventListener('contextmenu', event => event.preventDefault());
   canvasElement.addEventListener('keydown', event => {
     const key = keyOf(event);

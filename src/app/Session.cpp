@@ -13,25 +13,13 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "session/Inspection.h"
+#include "session/InspectionRun.h"
 #include "session/Keyboard.h"
 #include "session/Shell.h"
 #include "session/Walkthrough.h"
 
 namespace velmora {
 namespace {
-
-// Standard error, or the results file a test runner asked for (written also when empty).
-bool ReportFailures(const std::vector<std::string>& failures,
-                    const std::optional<std::string>& resultsFile) {
-    if (!resultsFile) {
-        for (const std::string& failure : failures) std::cerr << failure << "\n";
-        std::cerr.flush();
-        return true;
-    }
-    std::ofstream out(*resultsFile, std::ios::trunc);
-    for (const std::string& failure : failures) out << failure << "\n";
-    return static_cast<bool>(out.flush());
-}
 
 // The next game of a chain keeps the window sizes this run was given. A headless run is a tool's
 // run, while the next game is for the player: it does not inherit the offscreen display and the
@@ -143,15 +131,7 @@ void Session::onKey(Key key) {
 }
 
 void Session::setReadingAloud(bool on) {
-    if (on && !speech_) {
-        speech_ = createSystemSpeech();
-        game_->attachSpeech(*speech_);
-        // Said once; the game goes on silently, and F2 still switches the reading on and off.
-        if (!speech_->available())
-            std::cerr << "No speech engine is available: the game goes on without reading aloud."
-                      << std::endl;
-    }
-    SetReadingAloud(*game_, on);
+    SwitchReadingAloud(*game_, speech_, on);
 }
 
 void Session::FormDestroy() {
@@ -285,38 +265,16 @@ void Session::reload() {
 }
 
 void Session::finishInspection() {
-    if (options_.script) {
-        const ScriptTarget target{[this]() -> Game& { return *game_; }, window_, log_,
-                                  [this](bool waiting) {
-                                      scriptWaiting_ = waiting;
-                                      if (waiting) tryReload();
-                                  },
-                                  options_.writeOnlyIn};
-        scriptRunning_ = true;
-        const ScriptResult result = RunScript(*options_.script, target);
-        scriptRunning_ = false;
-        if (!result.ok) {
-            std::cerr << result.error << std::endl;
-            end(3);
-            return;
-        }
-        if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
-        const bool failed = !result.failures.empty();
-        if (!ReportFailures(result.failures, options_.results)) {
-            end(1);
-            return;
-        }
-        if (!result.closed) window_.close();
-        // A failed expectation does not stop the script; it makes the exit code 4.
-        end(failed ? 4 : 0);
-        return;
-    }
-    if (options_.dump && !WriteInspection(*options_.dump, *game_, window_, log_)) {
-        std::cerr << "cannot write " << *options_.dump << std::endl;
-        end(1);
-        return;
-    }
-    end(0);
+    const ScriptTarget target{[this]() -> Game& { return *game_; }, window_, log_,
+                              [this](bool waiting) {
+                                  scriptWaiting_ = waiting;
+                                  if (waiting) tryReload();
+                              },
+                              options_.writeOnlyIn};
+    scriptRunning_ = options_.script.has_value();
+    const int exitCode = FinishInspection(options_, target);
+    scriptRunning_ = false;
+    end(exitCode);
 }
 
 void Session::end(int exitCode) {

@@ -48,28 +48,6 @@ bool isBuiltInQtFormat(const QByteArray& format) {
            format == "ppm" || format == "xbm" || format == "xpm";
 }
 
-std::string asciiLower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-std::string asciiUpper(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-// The text after the last dot of the file name, as written; empty when the name has no dot.
-std::string extensionOf(const std::string& enginePath) {
-    const std::size_t nameStart = enginePath.find_last_of("/\\");
-    const std::size_t dot = enginePath.rfind('.');
-    if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart)) return {};
-    return enginePath.substr(dot + 1);
-}
-
 // The raster formats of Qt's own readers and its image plugins. Vector formats are left out:
 // a scene's pictures are pixel pictures with a natural size.
 const std::set<QByteArray>& qtRasterFormats() {
@@ -83,17 +61,9 @@ const std::set<QByteArray>& qtRasterFormats() {
     return formats;
 }
 
-std::string formatNameOf(const std::string& extension) {
-    if (extension == "bmp" || extension == "dib") return "Bitmap";
-    if (extension == "jpg" || extension == "jpeg" || extension == "jpe" || extension == "jfif")
-        return "JPEG";
-    if (extension == "tif") return "TIFF";
-    return asciiUpper(extension);
-}
-
 std::optional<PictureFormat> formatOfExtension(const std::string& writtenExtension) {
-    const std::string extension = asciiLower(writtenExtension);
-    const std::string name = formatNameOf(extension);
+    const std::string extension = LowerCaseExtension(writtenExtension);
+    const std::string name = PictureFormatName(extension);
     // Qt's TGA reader knows only uncompressed files; FFmpeg reads every kind, RLE included.
     if (extension == "pcx") return PictureFormat{Decoder::FfmpegPcx, {}, name};
     if (extension == "tga") return PictureFormat{Decoder::FfmpegTarga, {}, name};
@@ -355,9 +325,9 @@ std::unique_ptr<Picture::Decoded> readAndDecode(const std::string& enginePath,
 
 // The format of a picture file by its extension, or PictureError.
 PictureFormat FormatOf(const std::string& enginePath) {
-    const std::string extension = extensionOf(enginePath);
+    const std::string extension = PictureExtension(enginePath);
     const std::optional<PictureFormat> format = formatOfExtension(extension);
-    if (!format) throw PictureError("Unknown picture file extension (." + extension + ")");
+    if (!format) throw UnknownPictureExtension(extension);
     return *format;
 }
 

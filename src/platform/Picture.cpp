@@ -12,6 +12,34 @@ PictureError MissingPictureFile(const std::string& enginePath) {
     return PictureError("Picture file not found: " + enginePath);
 }
 
+std::string PictureExtension(const std::string& enginePath) {
+    const std::size_t nameStart = enginePath.find_last_of("/\\");
+    const std::size_t dot = enginePath.rfind('.');
+    if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart)) return {};
+    return enginePath.substr(dot + 1);
+}
+
+std::string LowerCaseExtension(std::string extension) {
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return extension;
+}
+
+std::string PictureFormatName(const std::string& extension) {
+    if (extension == "bmp" || extension == "dib") return "Bitmap";
+    if (extension == "jpg" || extension == "jpeg" || extension == "jpe" || extension == "jfif")
+        return "JPEG";
+    if (extension == "tif") return "TIFF";
+    std::string name = extension;
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+PictureError UnknownPictureExtension(const std::string& extension) {
+    return PictureError("Unknown picture file extension (." + extension + ")");
+}
+
 const std::string& Picture::path() const {
     return path_;
 }

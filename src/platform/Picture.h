@@ -89,4 +89,15 @@ void WritePictureAsPng(const std::string& enginePath, const std::string& target)
 // The message for a picture file that is not there.
 PictureError MissingPictureFile(const std::string& enginePath);
 
+// The parts of picture loading every platform shares.
+// The text after the last dot of the file name, as written; empty when the name has no dot.
+std::string PictureExtension(const std::string& enginePath);
+// The extension in lower case letters (the ASCII ones), as the formats are named.
+std::string LowerCaseExtension(std::string extension);
+// How messages name the format of a lower case extension: "Bitmap" for bmp and dib, "JPEG" for
+// jpg, jpeg, jpe and jfif, "TIFF" for tif, the extension in capitals otherwise.
+std::string PictureFormatName(const std::string& extension);
+// "Unknown picture file extension (.xyz)", for an extension as written.
+PictureError UnknownPictureExtension(const std::string& extension);
+
 }  // namespace velmora

@@ -12,7 +12,7 @@ namespace velmora::page {
 // While the engine runs, the page queues the player's input rather than calling in.
 void setBusy(bool busy);
 
-enum class InputKind { Press = 1, DoubleClick, Release, Key, FieldText, FieldFocus };
+enum class InputKind { Press = 1, DoubleClick, Release, Key, FieldText, FieldFocus, Move };
 struct Input {
     InputKind kind = InputKind::Press;
     int x = 0, y = 0;

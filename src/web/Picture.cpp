@@ -22,39 +22,20 @@ namespace {
 // The page's handle of a file it found but could not decode.
 constexpr int kUndecodable = -2;
 
-std::string asciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string extensionOf(const std::string& enginePath) {
-    const std::size_t nameStart = enginePath.find_last_of("/\\");
-    const std::size_t dot = enginePath.rfind('.');
-    if (dot == std::string::npos || (nameStart != std::string::npos && dot < nameStart)) return {};
-    return enginePath.substr(dot + 1);
-}
-
 // The formats a game's pictures come in, as error messages name them; none for an extension
 // that names no picture format. PCX and TGA are known, though the browser decodes neither.
 std::optional<std::string> formatNameOf(const std::string& writtenExtension) {
-    const std::string extension = asciiLower(writtenExtension);
-    if (extension == "bmp" || extension == "dib") return "Bitmap";
-    if (extension == "jpg" || extension == "jpeg" || extension == "jpe" || extension == "jfif")
-        return "JPEG";
-    for (const char* known : {"png", "gif", "webp", "ico", "pcx", "tga"})
-        if (extension == known) {
-            std::string name = extension;
-            for (char& c : name) c = static_cast<char>(c - 'a' + 'A');
-            return name;
-        }
+    const std::string extension = LowerCaseExtension(writtenExtension);
+    for (const char* known : {"bmp", "dib", "jpg", "jpeg", "jpe", "jfif", "png", "gif", "webp",
+                              "ico", "pcx", "tga"})
+        if (extension == known) return PictureFormatName(extension);
     return std::nullopt;
 }
 
 std::string formatOf(const std::string& enginePath) {
-    const std::string extension = extensionOf(enginePath);
+    const std::string extension = PictureExtension(enginePath);
     const std::optional<std::string> format = formatNameOf(extension);
-    if (!format) throw PictureError("Unknown picture file extension (." + extension + ")");
+    if (!format) throw UnknownPictureExtension(extension);
     return *format;
 }
 

@@ -108,6 +108,14 @@ void WebWindow::dispatch(const page::Input& input) {
             if (auto* field = dynamic_cast<EditControl*>(get(input.control)))
                 field->takeTypedText(utf8ToCp1251(input.text));
             break;
+        case page::InputKind::Move: {
+            // A hand over an image that asks for one, as on the desktop.
+            const Control* under = drawnControlAt(input.x, input.y);
+            const bool hand = under && under->kind() == ControlKind::Image &&
+                              static_cast<const ImageControl*>(under)->handCursor();
+            if (hand != handCursor_) page::setCursor(handCursor_ = hand);
+            break;
+        }
         case page::InputKind::FieldFocus:
             if (Control* field = get(input.control); field && field != focused()) setFocus(field);
             break;

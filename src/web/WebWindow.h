@@ -69,6 +69,7 @@ class WebWindow : public PlayWindow {
     std::function<void()> onClose_;
     bool closed_ = false;
     bool dirty_ = true;
+    bool handCursor_ = false;
     TileRunCache tileRuns_;
     // Captions as measured, kept for the paint that follows.
     mutable std::unordered_map<std::string, Caption> captions_;

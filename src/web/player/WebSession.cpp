@@ -2,12 +2,12 @@
 
 #include <emscripten.h>
 
-#include <fstream>
 #include <iostream>
 
 #include "interaction/ReadAloud.h"
 #include "platform/Encoding.h"
 #include "session/Inspection.h"
+#include "session/InspectionRun.h"
 #include "session/Keyboard.h"
 #include "session/Shell.h"
 #include "session/Walkthrough.h"
@@ -27,19 +27,6 @@ class PageReporter : public Reporter {
         if (severity == Severity::Fatal) throw ProgramEnding{};
     }
 };
-
-// Standard error, or the results file a test runner asked for (written also when empty).
-bool ReportFailures(const std::vector<std::string>& failures,
-                    const std::optional<std::string>& resultsFile) {
-    if (!resultsFile) {
-        for (const std::string& failure : failures) std::cerr << failure << "\n";
-        std::cerr.flush();
-        return true;
-    }
-    std::ofstream out(*resultsFile, std::ios::trunc);
-    for (const std::string& failure : failures) out << failure << "\n";
-    return static_cast<bool>(out.flush());
-}
 
 }  // namespace
 
@@ -79,14 +66,7 @@ WebSession::~WebSession() {
 }
 
 void WebSession::setReadingAloud(bool on) {
-    if (on && !speech_) {
-        speech_ = createSystemSpeech();
-        game_->attachSpeech(*speech_);
-        if (!speech_->available())
-            std::cerr << "No speech engine is available: the game goes on without reading aloud."
-                      << std::endl;
-    }
-    SetReadingAloud(*game_, on);
+    SwitchReadingAloud(*game_, speech_, on);
 }
 
 int WebSession::start() {
@@ -97,30 +77,10 @@ int WebSession::start() {
         return 0;
     }
     window_.waitUntilShown();
-    if (options_.inspecting()) return finishInspection();
-    return StillPlaying;
-}
-
-int WebSession::finishInspection() {
-    if (options_.script) {
-        const ScriptTarget target{[this]() -> Game& { return *game_; }, window_, log_,
-                                  [](bool) {}, options_.writeOnlyIn};
-        const ScriptResult result = RunScript(*options_.script, target);
-        if (!result.ok) {
-            std::cerr << result.error << std::endl;
-            return 3;
-        }
-        if (options_.dump) WriteInspection(*options_.dump, *game_, window_, log_);
-        if (!ReportFailures(result.failures, options_.results)) return 1;
-        if (!result.closed) window_.close();
-        // A failed expectation does not stop the script; it makes the exit code 4.
-        return result.failures.empty() ? 0 : 4;
-    }
-    if (options_.dump && !WriteInspection(*options_.dump, *game_, window_, log_)) {
-        std::cerr << "cannot write " << *options_.dump << std::endl;
-        return 1;
-    }
-    return 0;
+    if (!options_.inspecting()) return StillPlaying;
+    const ScriptTarget target{[this]() -> Game& { return *game_; }, window_, log_, [](bool) {},
+                              options_.writeOnlyIn};
+    return FinishInspection(options_, target);
 }
 
 }  // namespace velmora

@@ -28,7 +28,6 @@ class WebSession {
     WebWindow& window() { return window_; }
 
   private:
-    int finishInspection();
     void setReadingAloud(bool on);
 
     Options options_;
