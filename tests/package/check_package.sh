@@ -128,6 +128,19 @@ dump=$(tr -d ' \n' <"$work/dump.json")
 grep -q '"victory":true' <<<"$dump" || fail "the dump shows no victory screen"
 grep -q '"reports":\[\]' <<<"$dump" || fail "the demo reported missing files: $(grep -A3 reports "$work/dump.json")"
 
+echo "== the installed demo exported as a web site"
+if [ -f "$root/usr/share/velmora/web-player/index.html" ]; then
+  env -u DISPLAY HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
+    "$root/usr/games/velmora" --export-web "$work/site" "$root/usr/share/velmora/data_demo" \
+    >"$work/export.log" 2>&1 || fail "the installed demo could not be exported: $(cat "$work/export.log")"
+  for file in index.html velmora.js velmora.wasm game.json sw.js app.webmanifest \
+              game/data_demo/sunrise.avi.webm fonts/LiberationSans-Regular.ttf; do
+    [ -f "$work/site/$file" ] || fail "the exported site lacks $file"
+  done
+else
+  echo "(no web player in this package: scripts/build-web was not run before it was made)"
+fi
+
 if ((failures)); then
   echo "$failures check(s) failed" >&2
   exit 1
