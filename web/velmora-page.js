@@ -561,6 +561,8 @@
     },
     finished(code) {
       velmoraPage.exitCode = code;
+      // Since the navigation, as the first frame: scripts/bench --web times a click with it.
+      velmoraPage.finishedMs = performance.now();
       if (window.velmoraFinished) window.velmoraFinished(code);
     },
   };

@@ -238,9 +238,13 @@ async function main() {
     await page.goto(address);
     let exitCode = await finished;
     if (process.env.VELMORA_WEB_TIMES) {
-      const times = await page.evaluate(() => [velmoraPage.loadMs, velmoraPage.firstPaintMs, velmoraPage.mainStartedMs]);
-      process.stderr.write(`${programName}: files, fonts and pictures loaded in ${times[0].toFixed(0)} ms; ` +
-                           `engine started ${times[2].toFixed(0)} ms, first frame ${times[1].toFixed(0)} ms after navigation\n`);
+      // A page that stopped early has not reached every point.
+      const times = (await page.evaluate(() => [velmoraPage.loadMs, velmoraPage.firstPaintMs,
+                                                 velmoraPage.mainStartedMs, velmoraPage.finishedMs]))
+                        .map(ms => typeof ms === 'number' ? ms.toFixed(0) : '?');
+      process.stderr.write(`${programName}: files, fonts and pictures loaded in ${times[0]} ms; ` +
+                           `engine started ${times[2]} ms, first frame ${times[1]} ms, ` +
+                           `finished ${times[3]} ms after navigation\n`);
     }
     // The files the session wrote (the dump, the player's mark) go where it wrote them.
     const written = await page.evaluate(() => velmoraPage.writtenFiles().map(file => {
