@@ -320,7 +320,9 @@ std::optional<FileStamp> regularFileStamp(const std::string& enginePath) {
 
 long long fileClockNowNs() {
     timespec now{};
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    // Emscripten's library refuses the coarse clock: read as zero, no file would ever settle
+    // and each lookup would read its scenario file again.
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 }
 
