@@ -448,6 +448,19 @@
     }
   }
 
+  // The game's files and their folders are made old, as files on a disk are: the engine trusts
+  // what it read of a file, and a folder's list of names, only once they are older than the
+  // clock's step, and in the page they were written a moment ago.
+  function backdate(FS, paths) {
+    const old = Date.now() - 3600 * 1000;
+    const seen = new Set();
+    for (const path of paths)
+      for (let at = path; at && !seen.has(at); at = at.slice(0, at.lastIndexOf('/'))) {
+        seen.add(at);
+        FS.utime(at, old, old);
+      }
+  }
+
   function writeFile(FS, path, bytes) {
     makeFolder(FS, path.slice(0, path.lastIndexOf('/')));
     FS.writeFile(path, bytes);
@@ -524,6 +537,7 @@
     await Promise.all(files.map((file, i) =>
       pictureExtensions.test(file.path) ? decodePicture(where(file), contents[i]) : null));
     makeFolder(Module.FS, cwd);
+    backdate(Module.FS, files.map(where).concat([cwd]));
     Module.FS.chdir(cwd);
     loadedAt = Date.now();
     document.getElementById('loading').remove();
