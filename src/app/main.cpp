@@ -105,13 +105,11 @@ int runWebExport(int argc, char** argv, const Options& options, const std::strin
 
 int run(int argc, char** argv) {
     std::string programPath = argc > 0 ? argv[0] : "velmora";
-    const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     const std::string name = ProgramFileName(programPath);
-    if (!parsed.error.empty()) {
-        std::cerr << name << ": " << parsed.error << "\n" << usageText(name);
-        return 2;
-    }
-    Options options = parsed.options;
+    std::optional<Options> read =
+        ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), name);
+    if (!read) return 2;
+    Options options = std::move(*read);
     // Files named on the command line are found from here, also after the game's folder is entered.
     const std::string launchDir = std::filesystem::current_path().string();
     for (std::optional<std::string>* file :

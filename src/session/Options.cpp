@@ -1,6 +1,7 @@
 #include "session/Options.h"
 
 #include <charconv>
+#include <iostream>
 
 namespace velmora {
 namespace {
@@ -195,6 +196,14 @@ std::string usageText(const std::string& programName) {
            "  --verbose        say on standard error what the program falls back on\n"
            "  --help           show this text\n"
            "  --version        show the version\n";
+}
+
+std::optional<Options> ReadCommandLine(const std::vector<std::string>& arguments,
+                                       const std::string& name) {
+    const ParsedOptions parsed = parseOptions(arguments);
+    if (parsed.error.empty()) return parsed.options;
+    std::cerr << name << ": " << parsed.error << "\n" << usageText(name);
+    return std::nullopt;
 }
 
 }  // namespace velmora

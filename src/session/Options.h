@@ -34,8 +34,8 @@ struct Options {
     std::optional<std::string> preview;
     std::vector<Size> previewSizes;
     enum class PreviewScreen { Main, Victory, Lost } previewScreen = PreviewScreen::Main;
-    std::optional<std::string> game;    // a game named by its path instead of the program's name
-    bool check = false;                 // check the game's scenario files instead of playing
+    std::optional<std::string> game;  // a game named by its path instead of the program's name
+    bool check = false;               // check the game's scenario files instead of playing
     // Writes the game, and every game its chain leads to, as a web site into this folder.
     std::optional<std::string> exportWeb;
     std::optional<std::string> format;  // how --check prints: "text" (the default) or "json"
@@ -64,5 +64,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 // "1024x768", as the size options take it.
 std::string SizeText(Size size);
 std::string usageText(const std::string& programName);
+
+// The options of a program named name started with these arguments; for a mistake in them,
+// nothing, once the mistake and the usage text are on standard error (the exit code is then 2).
+std::optional<Options> ReadCommandLine(const std::vector<std::string>& arguments,
+                                       const std::string& name);
 
 }  // namespace velmora

@@ -23,6 +23,7 @@ std::unique_ptr<WebSession> session;
 // What the desktop program does that a page cannot: said plainly, as a usage error.
 std::string unavailableOption(const Options& options) {
     if (options.check) return "--check";
+    if (options.exportWeb) return "--export-web";
     if (options.test) return "--test";
     if (options.preview) return "--preview";
     if (options.watch) return "--watch";
@@ -33,13 +34,11 @@ std::string unavailableOption(const Options& options) {
 
 int start(int argc, char** argv) {
     std::string programPath = argc > 0 ? argv[0] : "velmora";
-    const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
     const std::string name = ProgramFileName(programPath);
-    if (!parsed.error.empty()) {
-        std::cerr << name << ": " << parsed.error << "\n" << usageText(name);
-        return 2;
-    }
-    Options options = parsed.options;
+    std::optional<Options> read =
+        ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), name);
+    if (!read) return 2;
+    Options options = std::move(*read);
     if (options.help) {
         std::cout << usageText(name);
         return 0;
