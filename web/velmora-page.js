@@ -371,14 +371,38 @@
     }
     return url;
   }
+  // Browsers hold back sound until the player first touches the page: a scene's opening sound
+  // asked for before then plays at the first press or key, if it is still the scene's sound,
+  // rather than not at all.
+  const heldBack = new Set();
+  function play(element) {
+    heldBack.delete(element);
+    element.play().catch(error => {
+      if (error && error.name === 'NotAllowedError') heldBack.add(element);
+    });
+  }
+  function playHeldBack() {
+    // A finger's press does not yet count as the player's touch, its lifting does.
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    const waiting = [...heldBack];
+    heldBack.clear();
+    for (const element of waiting) play(element);
+  }
+  for (const gesture of ['pointerdown', 'pointerup', 'touchend', 'keydown', 'click'])
+    window.addEventListener(gesture, playHeldBack, { capture: true });
+  function forget(element) {
+    heldBack.delete(element);
+    element.pause();
+  }
+
   let sound = null;
   const media = {
     playSound(path) {
-      if (sound) sound.pause();
+      if (sound) forget(sound);
       sound = null;
       try {
         sound = new Audio(urlOf(path));
-        sound.play().catch(() => {});
+        play(sound);
       } catch (error) { sound = null; }
     },
     soundPlaying() { return !!sound && !sound.paused && !sound.ended; },
@@ -398,10 +422,10 @@
       video.onloadedmetadata = video.onerror = null;
       return opened;
     },
-    runVideo() { if (videoElement) videoElement.play().catch(() => {}); },
+    runVideo() { if (videoElement) play(videoElement); },
     stopVideo() {
       if (!videoElement) return;
-      videoElement.pause();
+      forget(videoElement);
       videoElement.removeAttribute('src');
       videoElement.load();
     },

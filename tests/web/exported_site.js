@@ -1,6 +1,8 @@
 // Plays exported sites in headless Chromium as a player would: the demo's AVI video, converted by
-// the export, plays in the page; in a chained pair of games a tap on the first game's button
-// brings the second game's page. Exits 1 on the first failure.
+// the export, plays in the page; a game that opens with an ADPCM sound and an AVI video plays
+// both once the player first touches the page, as browsers hold sound back until then; in a
+// chained pair of games a tap on the first game's button brings the second game's page. Exits 1
+// on the first failure.
 // Usage: node exported_site.js DESKTOP_PROGRAM DEMO_FOLDER WORK_FOLDER
 'use strict';
 
@@ -86,6 +88,100 @@ async function chainGoesOn(browser) {
   }
 }
 
+// A WAV file of IMA ADPCM, as old sound editors wrote them: a tone of the given length.
+function imaAdpcmWav(seconds, rate = 22050) {
+  const steps = [7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50,
+    55, 60, 66, 73, 80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337,
+    371, 408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552, 1707,
+    1878, 2066, 2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894, 6484, 7132,
+    7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623,
+    27086, 29794, 32767];
+  const indexMoves = [-1, -1, -1, -1, 2, 4, 6, 8];
+  const blockAlign = 256, perBlock = (blockAlign - 4) * 2 + 1;
+  const blocks = Math.ceil(seconds * rate / perBlock);
+  const data = Buffer.alloc(blocks * blockAlign);
+  const sample = n => Math.round(12000 * Math.sin(2 * Math.PI * 440 * n / rate));
+  let predictor = 0, index = 0;
+  for (let b = 0; b < blocks; ++b) {
+    const block = b * blockAlign, first = b * perBlock;
+    predictor = sample(first);
+    data.writeInt16LE(predictor, block);
+    data[block + 2] = index;
+    for (let i = 0; i < perBlock - 1; ++i) {
+      let difference = sample(first + 1 + i) - predictor, nibble = 0, step = steps[index];
+      if (difference < 0) { nibble = 8; difference = -difference; }
+      let change = step >> 3;
+      for (const bit of [4, 2, 1]) {
+        if (difference >= step) { nibble |= bit; difference -= step; change += step; }
+        step >>= 1;
+      }
+      predictor = Math.max(-32768, Math.min(32767, predictor + (nibble & 8 ? -change : change)));
+      index = Math.max(0, Math.min(88, index + indexMoves[nibble & 7]));
+      data[block + 4 + (i >> 1)] |= i & 1 ? nibble << 4 : nibble;
+    }
+  }
+  const format = Buffer.alloc(20);
+  format.writeUInt16LE(0x11, 0);  // IMA ADPCM
+  format.writeUInt16LE(1, 2);
+  format.writeUInt32LE(rate, 4);
+  format.writeUInt32LE(Math.round(rate * blockAlign / perBlock), 8);
+  format.writeUInt16LE(blockAlign, 12);
+  format.writeUInt16LE(4, 14);
+  format.writeUInt16LE(2, 16);
+  format.writeUInt16LE(perBlock, 18);
+  const chunk = (name, body) => {
+    const head = Buffer.alloc(8);
+    head.write(name, 0, 'latin1');
+    head.writeUInt32LE(body.length, 4);
+    return Buffer.concat([head, body]);
+  };
+  const body = Buffer.concat([Buffer.from('WAVE'), chunk('fmt ', format), chunk('data', data)]);
+  return Buffer.concat([chunk('RIFF', body)]);
+}
+
+async function soundAndVideoAfterFirstTouch() {
+  const game = path.join(work, 'media', 'data_media');
+  fs.mkdirSync(game, { recursive: true });
+  fs.copyFileSync(path.join(demo, 'sunrise.avi'), path.join(game, 'sunrise.avi'));
+  fs.writeFileSync(path.join(game, 'tone.wav'), imaAdpcmWav(4));
+  fs.writeFileSync(path.join(game, 'allbackpictures.txt'),
+                   '*sound*tone.wav#\r\n*video*sunrise.avi#\r\n');
+  const site = path.join(work, 'media-site');
+  exportSite(game, site);
+  // Sound waits for the player's first touch here, as in a browser's default setting.
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new',
+    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required', '--mute-audio'],
+    defaultViewport: { width: 800, height: 600, hasTouch: true } });
+  const server = await serve(site);
+  try {
+    // Puppeteer's own evaluations count as the player's touch, so the page is asked through
+    // the protocol directly, which does not.
+    const page = await browser.newPage();
+    const protocol = await page.target().createCDPSession();
+    const waitInPage = async (condition, timeout) => (await protocol.send('Runtime.evaluate', {
+      expression: `new Promise(resolve => {
+        const given = performance.now();
+        const poll = () => (${condition}) ? resolve(true)
+          : performance.now() - given > ${timeout} ? resolve(false) : requestAnimationFrame(poll);
+        poll();
+      })`, awaitPromise: true, returnByValue: true })).result.value;
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    check(await waitInPage('window.velmoraPage && velmoraPage.firstPaintMs', 30000),
+          'the game with a sound and a video did not draw its scene');
+    check(!(await waitInPage('velmoraPage.media.soundPlaying()', 0)),
+          'the opening sound played before the player touched the page');
+    await page.touchscreen.tap(5, 5);
+    const bothPlay = `velmoraPage.media.soundPlaying() &&
+      document.querySelector('video') && document.querySelector('video').currentTime > 0.2`;
+    check(await waitInPage(bothPlay, 15000),
+          'after the first touch the ADPCM sound and the AVI video do not both play');
+  } finally {
+    server.close();
+    await browser.close();
+  }
+}
+
 (async () => {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new',
@@ -94,6 +190,7 @@ async function chainGoesOn(browser) {
   try {
     await demoPlays(browser);
     await chainGoesOn(browser);
+    await soundAndVideoAfterFirstTouch();
   } finally {
     await browser.close();
   }
