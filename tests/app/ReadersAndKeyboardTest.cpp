@@ -171,14 +171,14 @@ struct SharedReaderScene : ::testing::Test {
         scene.run([&] { BuildMainScene(scene.game); });
     }
 
-    // The file's tree in Qt's roles.
-    std::vector<std::pair<QAccessible::Role, std::string>> expected(const char* key) const {
+    // A tree of the file in Qt's roles.
+    static std::vector<std::pair<QAccessible::Role, std::string>> treeOf(const QJsonValue& nodes) {
         const std::map<QString, QAccessible::Role> roles{
             {"StaticText", QAccessible::StaticText}, {"Graphic", QAccessible::Graphic},
             {"PushButton", QAccessible::PushButton}, {"Field", QAccessible::EditableText},
             {"List", QAccessible::List}};
         std::vector<std::pair<QAccessible::Role, std::string>> tree;
-        for (const QJsonValue node : shared[key].toArray())
+        for (const QJsonValue node : nodes.toArray())
             tree.emplace_back(roles.at(node[0].toString()), node[1].toString().toStdString());
         return tree;
     }
@@ -186,15 +186,18 @@ struct SharedReaderScene : ::testing::Test {
 
 TEST_F(SharedReaderScene, TheTreeIsTheOneBothPlayersGive) {
     ASSERT_TRUE(scene.errors.empty()) << scene.errors.front();
-    EXPECT_EQ(ChildrenOf(scene.window), expected("tree"));
-    QAccessibleInterface* root = TreeOf(scene.window);
-    QAccessibleInterface* button = nullptr;
-    for (int i = 0; i < root->childCount(); ++i)
-        if (root->child(i)->text(QAccessible::Name) == shared["press"].toString())
-            button = root->child(i);
-    ASSERT_NE(button, nullptr);
-    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(ChildrenOf(scene.window), expected("treeAfterPress"));
+    EXPECT_EQ(ChildrenOf(scene.window), treeOf(shared["tree"]));
+    for (const QJsonValue press : shared["presses"].toArray()) {
+        QAccessibleInterface* root = TreeOf(scene.window);
+        QAccessibleInterface* button = nullptr;
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(QAccessible::Name) == press["button"].toString())
+                button = root->child(i);
+        ASSERT_NE(button, nullptr) << press["button"].toString().toStdString();
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(ChildrenOf(scene.window), treeOf(press["tree"]))
+            << "after " << press["button"].toString().toStdString() << " is pressed";
+    }
 }
 
 TEST_F(QuizScene, EnterInTheFieldPressesTheButtonThatChecksIt) {

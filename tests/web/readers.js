@@ -64,9 +64,20 @@ async function focusedNode(page) {
   return find(await page.accessibility.snapshot());
 }
 
-function sameTree(got, expected, when) {
+// Readers get the expected tree once the readers' elements of a press are made: all at once, so
+// once one that is new is shown.
+async function treeBecomes(page, before, expected, when) {
+  const shown = before.map(([, name]) => name);
+  const [, news] = expected.find(([, name]) => !shown.includes(name));
+  await waitForShown(page, news);
+  const got = await readerTree(page);
   check(JSON.stringify(got) === JSON.stringify(expected),
         `${when} readers get\n  ${JSON.stringify(got)}\nnot the desktop's\n  ${JSON.stringify(expected)}`);
+}
+
+// A reader's press: the click its default action gives the button's element.
+async function pressAsReader(page, name) {
+  await page.$eval(`.velmora-reader[role="button"][aria-label="${name}"]`, element => element.click());
 }
 
 async function waitForShown(page, name) {
@@ -98,20 +109,18 @@ async function readersShowNothing(page) {
   const browser = await launch({ width: 1024, height: 740 });
   try {
     const page = await open(browser, server);
-    await waitForShown(page, shared.tree[shared.tree.length - 1][1]);
-    sameTree(await readerTree(page), shared.tree, 'at the start');
+    await treeBecomes(page, [], shared.tree, 'at the start');
     await readersShowNothing(page);
 
-    // A reader's press (the click its default action gives) runs the button's click script:
-    // the empty answer is wrong, which shows the hidden picture.
-    const pressed = `.velmora-reader[role="button"][aria-label="${shared.press}"]`;
-    await page.$eval(pressed, element => element.click());
-    await waitForShown(page, shared.treeAfterPress.find(([, name]) => !shared.tree.some(([, old]) => old === name))[1]);
-    sameTree(await readerTree(page), shared.treeAfterPress, `after "${shared.press}" is pressed,`);
+    // A reader's press runs the button's click script: the empty answer is wrong, which shows
+    // the hidden picture.
+    const [wrongAnswer, finish] = shared.presses;
+    await pressAsReader(page, wrongAnswer.button);
+    await treeBecomes(page, shared.tree, wrongAnswer.tree, `after "${wrongAnswer.button}" is pressed,`);
 
     // The player's own click goes through the readers' element to the button on the canvas:
     // with the right answer typed, the hidden text shows.
-    const button = await centreOf(page, pressed);
+    const button = await centreOf(page, `.velmora-reader[aria-label="${wrongAnswer.button}"]`);
     check(await page.evaluate(({ x, y }) => document.elementFromPoint(x, y).id, button) === 'scene',
           'the pointer over a button reaches the readers\' element, not the canvas');
     await page.type('input[aria-label="Your answer"]', 'keyboard');
@@ -123,16 +132,20 @@ async function readersShowNothing(page) {
     // and Escape takes it off, back to the scene.
     const focusIs = name => page.waitForFunction(wanted => document.activeElement.getAttribute('aria-label') === wanted,
                                                  { timeout: 10000 }, name);
-    await focusIs(shared.press);
+    await focusIs(wrongAnswer.button);
     await page.keyboard.press('Tab');
-    await focusIs('Read the hints');
+    await focusIs(finish.button);
     const focused = await focusedNode(page);
-    check(focused && focused.role === 'button' && focused.name === 'Read the hints',
+    check(focused && focused.role === 'button' && focused.name === finish.button,
           'readers are not told the focused button: ' + JSON.stringify(focused));
     await page.keyboard.press('Tab');
     await page.waitForFunction(() => document.activeElement.tagName === 'INPUT', { timeout: 10000 });
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => document.activeElement.id === 'scene', { timeout: 10000 });
+
+    // The outcome screen replaces the scene: the readers of its controls replace the scene's.
+    await pressAsReader(page, finish.button);
+    await treeBecomes(page, wrongAnswer.tree, finish.tree, `after "${finish.button}" is pressed,`);
   } finally {
     await browser.close();
     server.close();
