@@ -65,6 +65,7 @@ void destroyElement(int control);
 // desktop lists them to readers.
 void showReader(int control, int role, const std::string& utf8Name, Rect bounds, bool visible);
 void removeReader(int control);
+
 void setCursor(bool hand);
 
 // A decoded picture: its handle (negative when the file is not there, or -2 when the browser

@@ -154,7 +154,8 @@ struct SharedReaderScene : ::testing::Test {
 
     SharedReaderScene() {
         QFile file(VELMORA_SOURCE_DIR "/tests/support/reader_scene.json");
-        if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("reader_scene.json is missing");
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("reader_scene.json is missing");
         shared = QJsonDocument::fromJson(file.readAll()).object();
         for (const QJsonValue picture : shared["pictures"].toArray()) {
             const QJsonArray size = picture.toArray();
@@ -173,10 +174,11 @@ struct SharedReaderScene : ::testing::Test {
 
     // A tree of the file in Qt's roles.
     static std::vector<std::pair<QAccessible::Role, std::string>> treeOf(const QJsonValue& nodes) {
-        const std::map<QString, QAccessible::Role> roles{
-            {"StaticText", QAccessible::StaticText}, {"Graphic", QAccessible::Graphic},
-            {"PushButton", QAccessible::PushButton}, {"Field", QAccessible::EditableText},
-            {"List", QAccessible::List}};
+        const std::map<QString, QAccessible::Role> roles{{"StaticText", QAccessible::StaticText},
+                                                         {"Graphic", QAccessible::Graphic},
+                                                         {"PushButton", QAccessible::PushButton},
+                                                         {"Field", QAccessible::EditableText},
+                                                         {"List", QAccessible::List}};
         std::vector<std::pair<QAccessible::Role, std::string>> tree;
         for (const QJsonValue node : nodes.toArray())
             tree.emplace_back(roles.at(node[0].toString()), node[1].toString().toStdString());
