@@ -75,13 +75,15 @@
     queue({ kind: 7, x: at.x, y: at.y });
   });
   canvasElement.addEventListener('contextmenu', event => event.preventDefault());
-  canvasElement.addEventListener('keydown', event => {
+  // The scene's keys, wherever the focus is: on the canvas or a button's reader.
+  function takeSceneKey(event) {
     const key = keyOf(event);
     if (key === undefined) return;
     event.preventDefault();
     if (event.repeat && (key === Keys.Enter || key === Keys.Space)) return;
     queue({ kind: 4, key });
-  });
+  }
+  canvasElement.addEventListener('keydown', takeSceneKey);
 
   // ---- pictures ----------------------------------------------------------------------------
   const pictureExtensions = /\.(bmp|dib|jpe?g|jpe|jfif|png|gif|webp|ico|pcx|tga)$/i;
@@ -295,9 +297,33 @@
     setCursor(hand) { canvasElement.style.cursor = hand ? 'pointer' : 'default'; },
   };
 
+  // ---- the elements over the canvas ----------------------------------------------------------
+  // Those of windowed controls and those readers see for drawn ones lie in one layer in the
+  // order the controls were made (their ids), as the desktop lists them to screen readers;
+  // windowed ones stack by z-index.
+  const layer = document.getElementById('controls');
+  let topmost = 0;
+  function addToLayer(control, element) {
+    element.velmoraControl = control;
+    let next = null;
+    for (let child = layer.lastElementChild; child && child.velmoraControl > control;
+         child = child.previousElementSibling)
+      next = child;
+    layer.insertBefore(element, next);
+  }
+  // A focus the engine gives is not the player's: it goes back to the engine only as a move.
+  let engineFocusing = false;
+  function focusFromEngine(element) {
+    if (document.activeElement === element) return;
+    engineFocusing = true;
+    try { element.focus({ preventScroll: true }); } finally { engineFocusing = false; }
+  }
+  function tellFocus(control) {
+    if (!engineFocusing) queue({ kind: 6, control });
+  }
+
   // ---- the elements of windowed controls ------------------------------------------------------
   const elements = new Map();
-  const layer = document.body;
   let videoElement = null;
   const elementsApi = {
     create(control, kind) {
@@ -310,7 +336,7 @@
         element = document.createElement('input');
         element.type = 'text';
         element.addEventListener('input', () => queue({ kind: 5, control, text: element.value }));
-        element.addEventListener('focus', () => queue({ kind: 6, control }));
+        element.addEventListener('focus', () => tellFocus(control));
         element.addEventListener('keydown', event => {
           const key = keyOf(event);
           if (key === undefined || key === Keys.Space || key === Keys.Left || key === Keys.Right) return;
@@ -324,8 +350,11 @@
       }
       element.className = 'velmora-control';
       element.style.display = 'none';
+      element.style.zIndex = ++topmost;
+      // Readers see a windowed control only once it is presented (named).
+      element.setAttribute('aria-hidden', 'true');
       elements.set(control, element);
-      layer.appendChild(element);
+      addToLayer(control, element);
     },
     place(control, x, y, w, h, visible) {
       const element = elements.get(control);
@@ -347,17 +376,100 @@
       const element = elements.get(control);
       if (element.value !== text) element.value = text;
     },
-    raise(control) { layer.appendChild(elements.get(control)); },
+    raise(control) { elements.get(control).style.zIndex = ++topmost; },
     focus(control) {
-      const element = control < 0 ? canvasElement : elements.get(control);
-      if (element && document.activeElement !== element) element.focus({ preventScroll: true });
+      applyReaders();  // the focused button's reader may be waiting to be made
+      focusFromEngine(elements.get(control) || readers.get(control) || canvasElement);
     },
-    name(control, text) { elements.get(control).setAttribute('aria-label', text); },
+    name(control, text) {
+      const element = elements.get(control);
+      element.setAttribute('aria-label', text);
+      element.removeAttribute('aria-hidden');
+    },
     destroy(control) {
       const element = elements.get(control);
       if (element === videoElement) videoElement = null;
       if (element) element.remove();
       elements.delete(control);
+    },
+  };
+
+  // ---- what screen readers see of the drawn controls --------------------------------------------
+  // Transparent elements at the controls' bounds that the pointer passes through to the canvas.
+  // Roles as the engine numbers them (ReaderRole): static text, graphic, push button.
+  const readers = new Map();
+  function makeReader(control, role) {
+    const element = document.createElement('div');
+    element.className = 'velmora-reader';
+    element.velmoraRole = role;
+    if (role === 1) element.setAttribute('role', 'img');
+    if (role === 2) {
+      element.setAttribute('role', 'button');
+      element.tabIndex = -1;  // the engine moves the focus through the scene with Tab
+      element.addEventListener('keydown', takeSceneKey);
+      element.addEventListener('focus', () => tellFocus(control));
+      // A reader's press (Enter or a double tap on the button) presses it as the desktop's
+      // press action does; the player's own clicks go through to the canvas.
+      element.addEventListener('click', event => {
+        event.preventDefault();
+        queue({ kind: 8, control });
+      });
+    }
+    return element;
+  }
+  // A reader losing the focus it had leaves the keys with the canvas, not with the page.
+  function releaseFocus(element) {
+    if (document.activeElement === element) focusFromEngine(canvasElement);
+  }
+  function removeReader(control) {
+    const element = readers.get(control);
+    if (!element) return;
+    releaseFocus(element);
+    element.remove();
+    readers.delete(control);
+  }
+  function showReader(control, [role, name, x, y, w, h, visible]) {
+    let element = readers.get(control);
+    if (element && element.velmoraRole !== role) removeReader(control);
+    const made = !readers.has(control);
+    if (made) element = makeReader(control, role);
+    if (role === 0) element.textContent = name;
+    else element.setAttribute('aria-label', name);
+    element.style.cssText = `left:${x}px;top:${y}px;width:${w}px;height:${h}px`;
+    if (!visible) releaseFocus(element);
+    element.hidden = !visible;
+    if (made) {
+      readers.set(control, element);
+      addToLayer(control, element);
+    }
+  }
+  // What the engine asked, by control (null: removed), applied once the frame the canvas shows
+  // is on the screen: a scene of a thousand texts is seen first and read a moment later, and
+  // a control changed many times meanwhile is changed once.
+  const pendingReaders = new Map();
+  let readersScheduled = false;
+  function applyReaders() {
+    readersScheduled = false;
+    const controls = Array.from(pendingReaders.keys()).sort((a, b) => a - b);
+    for (const control of controls) {
+      const state = pendingReaders.get(control);
+      if (state) showReader(control, state); else removeReader(control);
+    }
+    pendingReaders.clear();
+  }
+  function scheduleReaders() {
+    if (readersScheduled) return;
+    readersScheduled = true;
+    requestAnimationFrame(() => setTimeout(applyReaders));
+  }
+  const readersApi = {
+    show(control, role, name, x, y, w, h, visible) {
+      pendingReaders.set(control, [role, name, x, y, w, h, visible]);
+      scheduleReaders();
+    },
+    remove(control) {
+      pendingReaders.set(control, null);
+      scheduleReaders();
     },
   };
 
@@ -572,7 +684,7 @@
   }
 
   window.velmoraPage = {
-    canvas, elements: elementsApi, media, speech, exitCode: null, writtenFiles,
+    canvas, elements: elementsApi, readers: readersApi, media, speech, exitCode: null, writtenFiles,
     // The next game of a chain, in the same site: the page starts again with it. A run of the
     // runner has its own command line and plays one game, as the desktop program's run does.
     playGame(name) {

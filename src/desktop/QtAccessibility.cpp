@@ -156,14 +156,6 @@ QtMainWindow* sceneWindowOf(QObject* object) {
     return found == sceneWindows().end() ? nullptr : found->second;
 }
 
-// A picture or shape without a name is decoration: readers skip it, as a web page's image with
-// an empty alt text, rather than announcing "image" for each cloud of a backdrop.
-bool isDecoration(const MainWindow& window, const Control& control) {
-    const Presentation* presented = window.presentation(control);
-    return presented && presented->role == ReaderRole::Graphic &&
-           window.spokenName(control).empty();
-}
-
 }  // namespace
 
 SceneAccessibility::SceneAccessibility(QtMainWindow& window) : window_(window) {
@@ -184,7 +176,7 @@ std::vector<QAccessibleInterface*> SceneAccessibility::children() const {
     std::vector<QAccessibleInterface*> result;
     for (const Control* control : controls) {
         if (!control->visible() || !window_.presentation(*control)) continue;
-        if (isDecoration(window_, *control)) continue;
+        if (window_.isDecoration(*control)) continue;
         QAccessibleInterface* child = nullptr;
         if (QWidget* native = window_.nativeWidget(*control))
             child = QAccessible::queryAccessibleInterface(native);

@@ -292,6 +292,11 @@ std::string MainWindow::spokenName(const Control& control) const {
     return {};
 }
 
+bool MainWindow::isDecoration(const Control& control) const {
+    const Presentation* presented = presentation(control);
+    return presented && presented->role == ReaderRole::Graphic && spokenName(control).empty();
+}
+
 bool MainWindow::focusable(const Control& control) const {
     if (control.kind() == ControlKind::Edit) return true;
     return control.kind() == ControlKind::Image &&

@@ -115,6 +115,15 @@ class MainWindow {
     const Presentation* presentation(const Control& control) const;
     // The name a reader gives a presented control: its spoken name, else a label's caption.
     std::string spokenName(const Control& control) const;
+    // A presented picture or shape without a name: readers skip it, as a web page's image with
+    // an empty alt text, rather than announcing "image" for each cloud of a backdrop.
+    bool isDecoration(const Control& control) const;
+    // Every presented control with its presentation, in no particular order.
+    template <class F>
+    void forEachPresented(F&& visit) const {
+        for (const auto& [id, presented] : presentations_)
+            if (Control* control = get(id)) visit(*control, presented);
+    }
 
     // Keyboard focus moves through the visible image buttons (images with a click handler) and
     // one-line fields, in creation order. No control has it until the player asks for it.

@@ -65,6 +65,10 @@ EM_JS(void, js_raise_element, (int control), { velmoraPage.elements.raise(contro
 EM_JS(void, js_focus_element, (int control), { velmoraPage.elements.focus(control); });
 EM_JS(void, js_name_element, (int control, const char* name), { velmoraPage.elements.name(control, UTF8ToString(name)); });
 EM_JS(void, js_destroy_element, (int control), { velmoraPage.elements.destroy(control); });
+EM_JS(void, js_show_reader, (int control, int role, const char* name, int x, int y, int w, int h, int visible), {
+    velmoraPage.readers.show(control, role, UTF8ToString(name), x, y, w, h, !!visible);
+});
+EM_JS(void, js_remove_reader, (int control), { velmoraPage.readers.remove(control); });
 EM_JS(void, js_set_cursor, (int hand), { velmoraPage.canvas.setCursor(!!hand); });
 EM_JS(int, js_picture_info, (const char* path, int* out), {
     const info = velmoraPage.pictures.info(UTF8ToString(path));
@@ -220,6 +224,15 @@ void nameElement(int control, const std::string& utf8) {
 
 void destroyElement(int control) {
     js_destroy_element(control);
+}
+
+void showReader(int control, int role, const std::string& utf8Name, Rect bounds, bool visible) {
+    js_show_reader(control, role, utf8Name.c_str(), bounds.left, bounds.top, bounds.width,
+                   bounds.height, visible);
+}
+
+void removeReader(int control) {
+    js_remove_reader(control);
 }
 
 void setCursor(bool hand) {

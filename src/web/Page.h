@@ -12,13 +12,15 @@ namespace velmora::page {
 // While the engine runs, the page queues the player's input rather than calling in.
 void setBusy(bool busy);
 
-enum class InputKind { Press = 1, DoubleClick, Release, Key, FieldText, FieldFocus, Move };
+// Focus: a control's element took the focus (the player's click in a field, a reader's move).
+// PressButton: a reader pressed a button's element.
+enum class InputKind { Press = 1, DoubleClick, Release, Key, FieldText, Focus, Move, PressButton };
 struct Input {
     InputKind kind = InputKind::Press;
     int x = 0, y = 0;
     int button = 0;   // 0 left, 1 middle, 2 right, as the browser numbers them
     int key = 0;      // a velmora::Key, for InputKind::Key
-    int control = 0;  // the field's control id
+    int control = 0;  // the control id, for FieldText, Focus and PressButton
     std::string text;  // the field's text (UTF-8)
 };
 std::optional<Input> nextInput();
@@ -51,9 +53,19 @@ void styleElement(int control, const std::string& font, const std::string& backg
 void setListItems(int control, const std::string& utf8Items);  // separated by "\n"
 void setFieldText(int control, const std::string& utf8);
 void raiseElement(int control);
-void focusElement(int control);  // -1: the canvas
+// The element of a windowed control, or the reader's element of a drawn one; -1 or a control
+// without an element: the canvas.
+void focusElement(int control);
 void nameElement(int control, const std::string& utf8);
 void destroyElement(int control);
+
+// What screen readers see of a drawn control: an element over the canvas at its bounds, in the
+// role the desktop's accessibility tree gives it (a velmora::ReaderRole), which the pointer
+// passes through. The elements of windowed and drawn controls lie in creation order, as the
+// desktop lists them to readers.
+void showReader(int control, int role, const std::string& utf8Name, Rect bounds, bool visible);
+void removeReader(int control);
+
 void setCursor(bool hand);
 
 // A decoded picture: its handle (negative when the file is not there, or -2 when the browser

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "platform/Encoding.h"
 #include "platform/Palette.h"
@@ -116,9 +117,20 @@ void WebWindow::dispatch(const page::Input& input) {
             if (hand != handCursor_) page::setCursor(handCursor_ = hand);
             break;
         }
-        case page::InputKind::FieldFocus:
-            if (Control* field = get(input.control); field && field != focused()) setFocus(field);
+        case page::InputKind::Focus:
+            if (Control* control = get(input.control);
+                control && control != focused() && control->visible() && focusable(*control))
+                setFocus(control);
             break;
+        case page::InputKind::PressButton: {
+            // As the desktop's press action: a visible button is clicked as from the keyboard.
+            Control* control = get(input.control);
+            const Presentation* presented = control ? presentation(*control) : nullptr;
+            if (presented && presented->role == ReaderRole::PushButton &&
+                control->kind() == ControlKind::Image && control->visible())
+                pressButton(static_cast<ImageControl&>(*control));
+            break;
+        }
     }
 }
 
@@ -170,6 +182,48 @@ void WebWindow::paintIfChanged() {
     if (!dirty_) return;
     dirty_ = false;
     paint();
+    // Every change of a drawn control repaints, so the readers follow the paint; they are made
+    // after the canvas is drawn, so the player sees the scene first.
+    syncReaders();
+    if (std::exchange(focusToReader_, false)) focusReader();
+}
+
+bool WebWindow::Reader::shows(ReaderRole otherRole, const std::string& otherName, Rect otherBounds,
+                              bool otherVisible) const {
+    return role == otherRole && name == otherName && bounds == otherBounds &&
+           visible == otherVisible;
+}
+
+// The readers of the presented drawn controls but decoration, as the desktop's tree holds them;
+// only what changed since the last sync goes to the page.
+void WebWindow::syncReaders() {
+    const std::uint64_t sync = ++readerSync_;
+    forEachPresented([&](const Control& control, const Presentation& presented) {
+        if (control.isWindowed() || isDecoration(control)) return;
+        const std::string name = spokenName(control);
+        auto [kept, made] = readers_.try_emplace(control.id());
+        Reader& reader = kept->second;
+        reader.sync = sync;
+        if (!made && reader.shows(presented.role, name, control.bounds(), control.visible()))
+            return;
+        reader = Reader{presented.role, name, control.bounds(), control.visible(), sync};
+        page::showReader(static_cast<int>(control.id()), static_cast<int>(presented.role),
+                         cp1251ToUtf8(name), reader.bounds, reader.visible);
+    });
+    for (auto it = readers_.begin(); it != readers_.end();) {
+        if (it->second.sync == sync) {
+            ++it;
+            continue;
+        }
+        page::removeReader(static_cast<int>(it->first));
+        it = readers_.erase(it);
+    }
+}
+
+void WebWindow::focusReader() {
+    const Control* now = focused();
+    if (now && now->isWindowed()) return;  // the field's element has it already
+    page::focusElement(now && readers_.count(now->id()) ? static_cast<int>(now->id()) : -1);
 }
 
 void WebWindow::paint() {
@@ -330,11 +384,14 @@ void WebWindow::stackingChanged(Control& control) {
 void WebWindow::focusChanged(Control* previous) {
     Control* now = focused();
     if ((previous && !previous->isWindowed()) || (now && !now->isWindowed())) dirty_ = true;
-    // The field's own element takes the keys while a field has the focus; the canvas otherwise.
-    if (now && now->isWindowed())
+    // The field's own element takes the keys while a field has the focus; the button's reader
+    // otherwise, so screen readers follow the focus ring, or the canvas.
+    if (now && now->isWindowed()) {
         page::focusElement(static_cast<int>(now->id()));
-    else if (previous && previous->isWindowed())
-        page::focusElement(-1);
+    } else {
+        focusToReader_ = true;
+        dirty_ = true;
+    }
     tellFocusHandler(now);
 }
 

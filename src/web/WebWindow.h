@@ -1,7 +1,8 @@
 #pragma once
 // The main window in a web page: the drawn controls painted on a canvas in stacking order, an
-// HTML element over the canvas for every windowed control, and the player's input from the
-// page's queue.
+// HTML element over the canvas for every windowed control, an element for screen readers for
+// every presented drawn control, and the player's input from the page's queue.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,19 @@ class WebWindow : public PlayWindow {
     void drawLines(const LaidOutText& text, const Font& font, Rect bounds) const;
     const Caption& captionOf(const Font& font, const std::string& text, int wrapWidth) const;
     void syncElement(Control& control);
+    void syncReaders();
+    void focusReader();
+
+    // What readers were last shown of a presented drawn control.
+    struct Reader {
+        ReaderRole role = ReaderRole::Graphic;
+        std::string name;  // engine text
+        Rect bounds;
+        bool visible = false;
+        std::uint64_t sync = 0;  // the last sync that found the control presented
+        bool shows(ReaderRole otherRole, const std::string& otherName, Rect otherBounds,
+                   bool otherVisible) const;
+    };
 
     std::optional<Size> client_;
     std::optional<Size> screen_;
@@ -70,6 +84,11 @@ class WebWindow : public PlayWindow {
     bool closed_ = false;
     bool dirty_ = true;
     bool handCursor_ = false;
+    // The focus left the fields: the reader's element of the focused button, or the canvas,
+    // takes it once the readers are in step.
+    bool focusToReader_ = false;
+    std::unordered_map<ControlId, Reader> readers_;
+    std::uint64_t readerSync_ = 0;
     TileRunCache tileRuns_;
     // Captions as measured, kept for the paint that follows.
     mutable std::unordered_map<std::string, Caption> captions_;

@@ -7,8 +7,14 @@
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextToSpeech>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +143,63 @@ TEST_F(QuizScene, ADestroyedControlLeavesNoDanglingInterface) {
     scene.window.destroy(*scene.window.find("TLine2"));
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
     EXPECT_EQ(childNamed("The quiz"), nullptr);
+}
+
+// The scene both players are held to (tests/support/reader_scene.json): the web page's elements
+// for readers must give what this tree gives, so the expected trees live in one file that
+// tests/web/readers.js reads too.
+struct SharedReaderScene : ::testing::Test {
+    SceneFixture scene;
+    QJsonObject shared;
+
+    SharedReaderScene() {
+        QFile file(VELMORA_SOURCE_DIR "/tests/support/reader_scene.json");
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("reader_scene.json is missing");
+        shared = QJsonDocument::fromJson(file.readAll()).object();
+        for (const QJsonValue picture : shared["pictures"].toArray()) {
+            const QJsonArray size = picture.toArray();
+            scene.dir.writePicture(size[0].toString().toStdString(), size[1].toInt(),
+                                   size[2].toInt(), 0x808080);
+        }
+        const QJsonObject files = shared["files"].toObject();
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            std::vector<std::string> lines;
+            for (const QJsonValue line : file.value().toArray())
+                lines.push_back(line.toString().toStdString());
+            scene.dir.writeLines(file.key().toStdString(), lines);
+        }
+        scene.run([&] { BuildMainScene(scene.game); });
+    }
+
+    // A tree of the file in Qt's roles.
+    static std::vector<std::pair<QAccessible::Role, std::string>> treeOf(const QJsonValue& nodes) {
+        const std::map<QString, QAccessible::Role> roles{{"StaticText", QAccessible::StaticText},
+                                                         {"Graphic", QAccessible::Graphic},
+                                                         {"PushButton", QAccessible::PushButton},
+                                                         {"Field", QAccessible::EditableText},
+                                                         {"List", QAccessible::List}};
+        std::vector<std::pair<QAccessible::Role, std::string>> tree;
+        for (const QJsonValue node : nodes.toArray())
+            tree.emplace_back(roles.at(node[0].toString()), node[1].toString().toStdString());
+        return tree;
+    }
+};
+
+TEST_F(SharedReaderScene, TheTreeIsTheOneBothPlayersGive) {
+    ASSERT_TRUE(scene.errors.empty()) << scene.errors.front();
+    EXPECT_EQ(ChildrenOf(scene.window), treeOf(shared["tree"]));
+    for (const QJsonValue press : shared["presses"].toArray()) {
+        QAccessibleInterface* root = TreeOf(scene.window);
+        QAccessibleInterface* button = nullptr;
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->text(QAccessible::Name) == press["button"].toString())
+                button = root->child(i);
+        ASSERT_NE(button, nullptr) << press["button"].toString().toStdString();
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(ChildrenOf(scene.window), treeOf(press["tree"]))
+            << "after " << press["button"].toString().toStdString() << " is pressed";
+    }
 }
 
 TEST_F(QuizScene, EnterInTheFieldPressesTheButtonThatChecksIt) {

@@ -7,42 +7,11 @@
 'use strict';
 
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { launch, serve, exportSite: exportWith, open, check } = require('./site');
 
 const [desktop, demo, work] = process.argv.slice(2);
-const puppeteer = require(path.join(__dirname, '..', '..', 'build-web', 'node_modules', 'puppeteer-core'));
-
-// A static web host, as a school's would be: the files of the folder with their usual types.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
-                '.wasm': 'application/wasm', '.json': 'application/json' };
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    let file = path.join(folder, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (file.endsWith('/')) file += 'index.html';
-    const found = file.startsWith(folder) && fs.existsSync(file) && fs.statSync(file).isFile();
-    response.writeHead(found ? 200 : 404, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    if (found) fs.createReadStream(file).pipe(response); else response.end();
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function exportSite(game, site) {
-  execFileSync(desktop, ['--export-web', site, game], { stdio: ['ignore', 'ignore', 'inherit'] });
-}
-
-async function open(browser, server, query = '') {
-  const page = await browser.newPage();
-  page.on('pageerror', error => { throw new Error('page error: ' + error.message); });
-  await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
-  await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstPaintMs, { timeout: 30000 });
-  return page;
-}
-
-function check(condition, what) {
-  if (!condition) throw new Error(what);
-}
+const exportSite = (game, site) => exportWith(desktop, game, site);
 
 async function demoPlays(browser) {
   const site = path.join(work, 'demo-site');
@@ -149,10 +118,7 @@ async function soundAndVideoAfterFirstTouch() {
   const site = path.join(work, 'media-site');
   exportSite(game, site);
   // Sound waits for the player's first touch here, as in a browser's default setting.
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new',
-    args: ['--no-sandbox', '--autoplay-policy=user-gesture-required', '--mute-audio'],
-    defaultViewport: { width: 800, height: 600, hasTouch: true } });
+  const browser = await launch({ width: 800, height: 600, hasTouch: true }, 'user-gesture-required');
   const server = await serve(site);
   try {
     // Puppeteer's own evaluations count as the player's touch, so the page is asked through
@@ -183,10 +149,7 @@ async function soundAndVideoAfterFirstTouch() {
 }
 
 (async () => {
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new',
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
-    defaultViewport: { width: 800, height: 600, hasTouch: true } });
+  const browser = await launch({ width: 800, height: 600, hasTouch: true });
   try {
     await demoPlays(browser);
     await chainGoesOn(browser);

@@ -1,0 +1,52 @@
+// What the web tests share: Chromium driven by puppeteer-core, a static web host for an exported
+// site, and the export itself by the desktop program.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { execFileSync } = require('child_process');
+
+const puppeteer = require(path.join(__dirname, '..', '..', 'build-web', 'node_modules', 'puppeteer-core'));
+
+// autoplay: the browser's autoplay policy; a player's browser holds sound back until the first
+// touch ('user-gesture-required'), the tests mostly let it play at once.
+function launch(viewport, autoplay = 'no-user-gesture-required') {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new',
+    args: ['--no-sandbox', `--autoplay-policy=${autoplay}`, '--mute-audio'],
+    defaultViewport: viewport });
+}
+
+// A static web host, as a school's would be: the files of the folder with their usual types.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
+                '.wasm': 'application/wasm', '.json': 'application/json' };
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    let file = path.join(folder, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    if (file.endsWith('/')) file += 'index.html';
+    const found = file.startsWith(folder) && fs.existsSync(file) && fs.statSync(file).isFile();
+    response.writeHead(found ? 200 : 404, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    if (found) fs.createReadStream(file).pipe(response); else response.end();
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function exportSite(desktop, game, site) {
+  execFileSync(desktop, ['--export-web', site, game], { stdio: ['ignore', 'ignore', 'inherit'] });
+}
+
+// The site's page once the game has painted its first frame.
+async function open(browser, server, query = '') {
+  const page = await browser.newPage();
+  page.on('pageerror', error => { throw new Error('page error: ' + error.message); });
+  await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
+  await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstPaintMs, { timeout: 30000 });
+  return page;
+}
+
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+module.exports = { launch, serve, exportSite, open, check };
