@@ -75,6 +75,28 @@
     queue({ kind: 7, x: at.x, y: at.y });
   });
   canvasElement.addEventListener('contextmenu', event => event.preventDefault());
+
+  // A new size of the page (a resize, a phone turned, a zoom) is queued once it has settled: a
+  // frame has passed with no further resize event, so a drag lays the scene out once, not at
+  // every step. The engine takes the page's size when it is idle.
+  let resizeSeen = false;
+  let resizeWatched = false;
+  function settleResize() {
+    if (resizeSeen) {
+      resizeSeen = false;
+      requestAnimationFrame(settleResize);
+      return;
+    }
+    resizeWatched = false;
+    if (!inputQueue.some(input => input.kind === 8)) queue({ kind: 8 });
+  }
+  window.addEventListener('resize', () => {
+    resizeSeen = true;
+    if (!resizeWatched) {
+      resizeWatched = true;
+      requestAnimationFrame(settleResize);
+    }
+  });
   canvasElement.addEventListener('keydown', event => {
     const key = keyOf(event);
     if (key === undefined) return;
@@ -198,17 +220,24 @@
 
   // ---- the canvas --------------------------------------------------------------------------
   const patterns = new Map();
+  let paintedSize = [0, 0];  // the client size last painted, in CSS pixels
   const canvas = {
     beginPaint(width, height, background) {
       // Since the navigation: how long a player waits for the game.
       if (velmoraPage.firstPaintMs === undefined) velmoraPage.firstPaintMs = performance.now();
-      if (canvasElement.width !== width || canvasElement.height !== height) {
-        canvasElement.width = width;
-        canvasElement.height = height;
-        canvasElement.style.width = width + 'px';
-        canvasElement.style.height = height + 'px';
+      // The canvas has a pixel for each of the screen's, so a phone's dense screen shows sharp
+      // edges and letters; the engine draws in CSS pixels.
+      const density = window.devicePixelRatio || 1;
+      const pixelsWide = Math.max(1, Math.round(width * density));
+      const pixelsHigh = Math.max(1, Math.round(height * density));
+      if (canvasElement.width !== pixelsWide || canvasElement.height !== pixelsHigh) {
+        canvasElement.width = pixelsWide;
+        canvasElement.height = pixelsHigh;
       }
-      context.setTransform(1, 0, 0, 1, 0, 0);
+      canvasElement.style.width = width + 'px';
+      canvasElement.style.height = height + 'px';
+      paintedSize = [width, height];
+      context.setTransform(pixelsWide / Math.max(1, width), 0, 0, pixelsHigh / Math.max(1, height), 0, 0);
       context.imageSmoothingEnabled = false;
       context.fillStyle = background;
       context.fillRect(0, 0, width, height);
@@ -560,6 +589,11 @@
     },
     setBusy(on) { busy = on; if (!on && inputQueue.length && Module) setTimeout(() => { if (!busy) Module._velmora_input(); }); },
     nextInput() { return inputQueue.shift(); },
+    // The inspection dump of the game as it is now (JSON text), or null while the engine runs.
+    inspect() {
+      if (busy || !Module || !Module._velmora_inspect()) return null;
+      return Module.FS.readFile('/tmp/velmora-inspection.json', { encoding: 'utf8' });
+    },
     viewportSize() { return [window.innerWidth, window.innerHeight]; },
     pictures: {
       info(path) {
@@ -571,7 +605,7 @@
     },
     async screenshot(path) {
       if (!window.velmoraScreenshot) return false;
-      return await window.velmoraScreenshot(path, canvasElement.width, canvasElement.height);
+      return await window.velmoraScreenshot(path, paintedSize[0], paintedSize[1]);
     },
     finished(code) {
       velmoraPage.exitCode = code;

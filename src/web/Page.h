@@ -12,7 +12,8 @@ namespace velmora::page {
 // While the engine runs, the page queues the player's input rather than calling in.
 void setBusy(bool busy);
 
-enum class InputKind { Press = 1, DoubleClick, Release, Key, FieldText, FieldFocus, Move };
+// Resize: the page changed size (or its pixel density); the engine lays the scene out when idle.
+enum class InputKind { Press = 1, DoubleClick, Release, Key, FieldText, FieldFocus, Move, Resize };
 struct Input {
     InputKind kind = InputKind::Press;
     int x = 0, y = 0;
