@@ -39,7 +39,8 @@ function writeRecords(folder, name, lines) {
 }
 
 // Tiles, frames, pictures, a text, a list, a field and two text buttons, all placed in
-// divisions; button 1 hides picture 1, button 2 waits three seconds and then hides picture 2.
+// divisions; button 1 hides picture 1; button 2 waits three seconds, hides the field, waits
+// three seconds more, shows the field again and hides picture 2.
 function writeGame() {
   const game = path.join(work, 'turn', 'data_turn');
   fs.mkdirSync(game, { recursive: true });
@@ -71,7 +72,9 @@ function writeGame() {
     '*button1*click*picture1#invisible^',
     '*button2*caption*Wait#', '*button2*leftindivision*10#6#',
     '*button2*topindivision*10#8#', '*button2*fontsize*60#1#',
-    '*button2*click*#pause 30^', '*button2*click*picture2#invisible^']);
+    '*button2*click*#pause 30^', '*button2*click*textwindow1#invisible^',
+    '*button2*click*#pause 30^', '*button2*click*textwindow1#visible^',
+    '*button2*click*picture2#invisible^']);
   return game;
 }
 
@@ -175,19 +178,26 @@ async function turnsAndKeepsProgress(browser, server, game) {
   return page;
 }
 
+// The page turns back while button 2's script waits. Between its two waits the script handles
+// the input queued meanwhile, the resize among it: the scene must still keep its size then,
+// while the script runs, and take the new one when the script has ended.
 async function resizeWaitsForTheScript(page) {
   let dump = await dumpOf(page);
   await clickControl(page, dump, 'Nazhimalka2');
   await page.waitForFunction(() => velmoraPage.inspect() === null, { timeout: 10000 });
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   await nextFrames(page, 4);
+  await page.waitForFunction(() => document.querySelector('input').style.display === 'none',
+                             { timeout: 10000 });
   const during = await page.evaluate(() => [velmoraPage.inspect(), document.getElementById('scene').style.width]);
   check(during[0] === null && during[1] === '600px',
-        `the scene changed size while its click script waited: ${during}`);
+        `the scene changed size while its click script ran: ${during}`);
   dump = await dumpWhen(page, `dump.client[0] === 800 &&
                                !dump.controls.find(c => c.name === 'RIS1').visible`,
                         'the scene laid out for 800 x 600 after the script');
   check(!controlOf(dump, 'RIS0').visible, 'the sun shows again after the second resize');
+  check(controlOf(dump, 'TW0').visible && controlOf(dump, 'TW0').text === 'typed',
+        'the field is not back with its text after the script');
 }
 
 (async () => {
