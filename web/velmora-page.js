@@ -75,6 +75,13 @@
     queue({ kind: 7, x: at.x, y: at.y });
   });
   canvasElement.addEventListener('contextmenu', event => event.preventDefault());
+  canvasElement.addEventListener('keydown', event => {
+    const key = keyOf(event);
+    if (key === undefined) return;
+    event.preventDefault();
+    if (event.repeat && (key === Keys.Enter || key === Keys.Space)) return;
+    queue({ kind: 4, key });
+  });
 
   // A new size of the page (a resize, a phone turned, a zoom) is queued once it has settled: a
   // frame has passed with no further resize event, so a drag lays the scene out once, not at
@@ -96,13 +103,6 @@
       resizeWatched = true;
       requestAnimationFrame(settleResize);
     }
-  });
-  canvasElement.addEventListener('keydown', event => {
-    const key = keyOf(event);
-    if (key === undefined) return;
-    event.preventDefault();
-    if (event.repeat && (key === Keys.Enter || key === Keys.Space)) return;
-    queue({ kind: 4, key });
   });
 
   // ---- pictures ----------------------------------------------------------------------------
