@@ -4,7 +4,8 @@
 // turns to 600 x 800 on a dense screen. Every control must then lie where the desktop program
 // built for 600 x 800 places it, with the hidden picture still hidden, the typed text, the
 // choice and the focus kept, the elements over the canvas at their new places and the canvas
-// as sharp as the screen. A resize while a click script waits is taken once the script ends.
+// as sharp as the screen. A resize while a click script waits is taken once the script ends; a
+// client size given on the command line stays.
 // Screenshots before and after go to the work folder. Exits 1 on the first failure.
 // Usage: node relayout.js DESKTOP_PROGRAM DEMO_FOLDER WORK_FOLDER
 'use strict';
@@ -200,6 +201,22 @@ async function resizeWaitsForTheScript(page) {
         'the field is not back with its text after the script');
 }
 
+// A client size given on the page's command line stays as given, whatever the page's size.
+async function givenSizeStays(browser, server) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  const args = encodeURIComponent(JSON.stringify(['--client', '640x480']));
+  await page.goto(`http://127.0.0.1:${server.address().port}/?args=${args}`);
+  await dumpOf(page);
+  await page.setViewport({ width: 600, height: 800, deviceScaleFactor: 1 });
+  await nextFrames(page, 4);
+  const dump = await dumpOf(page);
+  const width = await page.evaluate(() => document.getElementById('scene').style.width);
+  check(dump.client[0] === 640 && dump.client[1] === 480 && width === '640px',
+        `the given client size became ${dump.client} (canvas ${width})`);
+  await page.close();
+}
+
 (async () => {
   const game = writeGame();
   const site = path.join(work, 'turn-site');
@@ -211,6 +228,7 @@ async function resizeWaitsForTheScript(page) {
   try {
     const page = await turnsAndKeepsProgress(browser, server, game);
     await resizeWaitsForTheScript(page);
+    await givenSizeStays(browser, server);
   } finally {
     await browser.close();
     server.close();
