@@ -29,6 +29,10 @@
     if (!busy && Module) Module._velmora_input();
   }
 
+  // The engine's input kinds (web/Page.h, enum InputKind).
+  const Inputs = { Press: 1, DoubleClick: 2, Release: 3, Key: 4, FieldText: 5, Focus: 6, Move: 7,
+                   PressButton: 8, Resize: 9 };
+
   // The engine's key numbers (platform/PlayWindow.h, enum Key).
   const Keys = { Tab: 0, BackTab: 1, Enter: 2, Space: 3, Escape: 4, Left: 5, Right: 6, Up: 7,
                  Down: 8, F2: 9, F5: 10, F6: 11, F7: 12, F8: 13 };
@@ -60,19 +64,19 @@
     const at = pointAt(event);
     canvasElement.setPointerCapture(event.pointerId);
     canvasElement.focus({ preventScroll: true });
-    queue({ kind: event.detail === 2 ? 2 : 1, x: at.x, y: at.y, button: event.button });
+    queue({ kind: event.detail === 2 ? Inputs.DoubleClick : Inputs.Press, x: at.x, y: at.y, button: event.button });
     event.preventDefault();
   });
   canvasElement.addEventListener('pointerup', event => {
     const at = pointAt(event);
-    queue({ kind: 3, x: at.x, y: at.y, button: event.button });
+    queue({ kind: Inputs.Release, x: at.x, y: at.y, button: event.button });
   });
   // Only where the pointer is now matters: a move replaces one still waiting.
   canvasElement.addEventListener('pointermove', event => {
     const at = pointAt(event);
     const last = inputQueue[inputQueue.length - 1];
-    if (last && last.kind === 7) inputQueue.pop();
-    queue({ kind: 7, x: at.x, y: at.y });
+    if (last && last.kind === Inputs.Move) inputQueue.pop();
+    queue({ kind: Inputs.Move, x: at.x, y: at.y });
   });
   canvasElement.addEventListener('contextmenu', event => event.preventDefault());
   // The scene's keys, wherever the focus is: on the canvas or a button's reader.
@@ -81,9 +85,31 @@
     if (key === undefined) return;
     event.preventDefault();
     if (event.repeat && (key === Keys.Enter || key === Keys.Space)) return;
-    queue({ kind: 4, key });
+    queue({ kind: Inputs.Key, key });
   }
   canvasElement.addEventListener('keydown', takeSceneKey);
+
+  // A new size of the page (a resize, a phone turned, a zoom) is queued once it has settled: a
+  // frame has passed with no further resize event, so a drag lays the scene out once, not at
+  // every step. The engine takes the page's size when it is idle.
+  let resizeSeen = false;
+  let resizeWatched = false;
+  function settleResize() {
+    if (resizeSeen) {
+      resizeSeen = false;
+      requestAnimationFrame(settleResize);
+      return;
+    }
+    resizeWatched = false;
+    if (!inputQueue.some(input => input.kind === Inputs.Resize)) queue({ kind: Inputs.Resize });
+  }
+  window.addEventListener('resize', () => {
+    resizeSeen = true;
+    if (!resizeWatched) {
+      resizeWatched = true;
+      requestAnimationFrame(settleResize);
+    }
+  });
 
   // ---- pictures ----------------------------------------------------------------------------
   const pictureExtensions = /\.(bmp|dib|jpe?g|jpe|jfif|png|gif|webp|ico|pcx|tga)$/i;
@@ -200,17 +226,24 @@
 
   // ---- the canvas --------------------------------------------------------------------------
   const patterns = new Map();
+  let paintedSize = [0, 0];  // the client size last painted, in CSS pixels
   const canvas = {
     beginPaint(width, height, background) {
       // Since the navigation: how long a player waits for the game.
       if (velmoraPage.firstPaintMs === undefined) velmoraPage.firstPaintMs = performance.now();
-      if (canvasElement.width !== width || canvasElement.height !== height) {
-        canvasElement.width = width;
-        canvasElement.height = height;
-        canvasElement.style.width = width + 'px';
-        canvasElement.style.height = height + 'px';
+      // The canvas has a pixel for each of the screen's, so a phone's dense screen shows sharp
+      // edges and letters; the engine draws in CSS pixels.
+      const density = window.devicePixelRatio || 1;
+      const pixelsWide = Math.max(1, Math.round(width * density));
+      const pixelsHigh = Math.max(1, Math.round(height * density));
+      if (canvasElement.width !== pixelsWide || canvasElement.height !== pixelsHigh) {
+        canvasElement.width = pixelsWide;
+        canvasElement.height = pixelsHigh;
       }
-      context.setTransform(1, 0, 0, 1, 0, 0);
+      canvasElement.style.width = width + 'px';
+      canvasElement.style.height = height + 'px';
+      paintedSize = [width, height];
+      context.setTransform(pixelsWide / Math.max(1, width), 0, 0, pixelsHigh / Math.max(1, height), 0, 0);
       context.imageSmoothingEnabled = false;
       context.fillStyle = background;
       context.fillRect(0, 0, width, height);
@@ -319,7 +352,7 @@
     try { element.focus({ preventScroll: true }); } finally { engineFocusing = false; }
   }
   function tellFocus(control) {
-    if (!engineFocusing) queue({ kind: 6, control });
+    if (!engineFocusing) queue({ kind: Inputs.Focus, control });
   }
 
   // ---- the elements of windowed controls ------------------------------------------------------
@@ -335,14 +368,14 @@
       } else if (kind === 2) {
         element = document.createElement('input');
         element.type = 'text';
-        element.addEventListener('input', () => queue({ kind: 5, control, text: element.value }));
+        element.addEventListener('input', () => queue({ kind: Inputs.FieldText, control, text: element.value }));
         element.addEventListener('focus', () => tellFocus(control));
         element.addEventListener('keydown', event => {
           const key = keyOf(event);
           if (key === undefined || key === Keys.Space || key === Keys.Left || key === Keys.Right) return;
           event.preventDefault();
           if (event.repeat && key === Keys.Enter) return;
-          queue({ kind: 4, key });
+          queue({ kind: Inputs.Key, key });
         });
       } else {
         element = videoElement = document.createElement('video');
@@ -412,7 +445,7 @@
       // press action does; the player's own clicks go through to the canvas.
       element.addEventListener('click', event => {
         event.preventDefault();
-        queue({ kind: 8, control });
+        queue({ kind: Inputs.PressButton, control });
       });
     }
     return element;
@@ -696,6 +729,11 @@
     },
     setBusy(on) { busy = on; if (!on && inputQueue.length && Module) setTimeout(() => { if (!busy) Module._velmora_input(); }); },
     nextInput() { return inputQueue.shift(); },
+    // The inspection dump of the game as it is now (JSON text), or null while the engine runs.
+    inspect() {
+      if (busy || !Module || !Module._velmora_inspect()) return null;
+      return Module.FS.readFile('/tmp/velmora-inspection.json', { encoding: 'utf8' });
+    },
     viewportSize() { return [window.innerWidth, window.innerHeight]; },
     pictures: {
       info(path) {
@@ -707,7 +745,7 @@
     },
     async screenshot(path) {
       if (!window.velmoraScreenshot) return false;
-      return await window.velmoraScreenshot(path, canvasElement.width, canvasElement.height);
+      return await window.velmoraScreenshot(path, paintedSize[0], paintedSize[1]);
     },
     finished(code) {
       velmoraPage.exitCode = code;

@@ -34,13 +34,18 @@ void PlayAudio(Game& game, const std::string& path) {
 
 void PlayVideo(Game& game) {
     VideoControl& window = game.VideoWindow1;
-    const Size client = game.window.clientSize();
-    Rect bounds = window.bounds();
+    const Rect placed = window.bounds();
+    const Size natural = game.video().open(game.VideoFileName);
+    game.openedVideoSize = natural;
+    window.setBounds(OpenedVideoBounds(placed, game.window.clientSize(), natural));
+    if (!window.visible()) window.setVisible(true);
+    game.video().run();
+}
+
+Rect OpenedVideoBounds(Rect placed, Size client, Size natural) {
+    Rect bounds = placed;
     const bool centredVertically = isCentred(bounds.top, client.height, bounds.height);
     const bool centredHorizontally = isCentred(bounds.left, client.width, bounds.width);
-
-    const Size natural = game.video().open(game.VideoFileName);
-
     // A video without pictures (a sound track only) has no size to complete from: a width
     // or height of 0 then stays 0 and only the sound is heard.
     if (bounds.height == 0 && bounds.width == 0) {
@@ -57,9 +62,7 @@ void PlayVideo(Game& game) {
         bounds.width = proportional(bounds.height, natural.width, natural.height);
         if (centredHorizontally) bounds.left = centred(client.width, bounds.width);
     }
-    window.setBounds(bounds);
-    if (!window.visible()) window.setVisible(true);
-    game.video().run();
+    return bounds;
 }
 
 void StopVideo(Game& game) {

@@ -72,6 +72,8 @@ class Game {
 
     Handle<ImageControl> ClickedControl;
     std::string VideoFileName;
+    // The natural size of the video opened last, so that a relayout completes its window again.
+    Size openedVideoSize;
     std::string OutcomePicturesFile;
     std::string OutcomeTextsFile;
     bool outcomeShown = false;

@@ -14,7 +14,9 @@ void setBusy(bool busy);
 
 // Focus: a control's element took the focus (the player's click in a field, a reader's move).
 // PressButton: a reader pressed a button's element.
-enum class InputKind { Press = 1, DoubleClick, Release, Key, FieldText, Focus, Move, PressButton };
+// Resize: the page changed size (or its pixel density); the engine lays the scene out when idle.
+// The page's script numbers them alike (Inputs in web/velmora-page.js).
+enum class InputKind { Press = 1, DoubleClick, Release, Key, FieldText, Focus, Move, PressButton, Resize };
 struct Input {
     InputKind kind = InputKind::Press;
     int x = 0, y = 0;

@@ -52,7 +52,9 @@ std::string joinedItems(const std::vector<std::string>& items) {
 }  // namespace
 
 WebWindow::WebWindow(std::optional<Size> client, std::optional<Size> screen)
-    : client_(client), screen_(screen) {}
+    : client_(client), screen_(screen) {
+    if (!client_) pageSize_ = page::viewportSize();
+}
 
 WebWindow::~WebWindow() = default;
 
@@ -60,8 +62,12 @@ void WebWindow::setOnClose(std::function<void()> onClose) {
     onClose_ = std::move(onClose);
 }
 
+void WebWindow::setOnResize(std::function<void()> onResize) {
+    onResize_ = std::move(onResize);
+}
+
 Size WebWindow::clientSize() const {
-    return client_ ? *client_ : page::viewportSize();
+    return client_ ? *client_ : pageSize_;
 }
 
 Size WebWindow::screenSize() const {
@@ -88,8 +94,22 @@ Size WebWindow::measureText(const Font& font, const std::string& text, int wrapW
 }
 
 void WebWindow::handleInput() {
+    ++inputDepth_;
     while (std::optional<page::Input> input = page::nextInput()) dispatch(*input);
+    if (inputDepth_ == 1 && resizeQueued_) followPageSize();
+    --inputDepth_;
     paintIfChanged();
+}
+
+void WebWindow::followPageSize() {
+    resizeQueued_ = false;
+    // Painted again in any case: the page's pixel density may be what changed.
+    dirty_ = true;
+    if (client_) return;
+    const Size now = page::viewportSize();
+    if (now == pageSize_) return;
+    pageSize_ = now;
+    if (onResize_) onResize_();
 }
 
 void WebWindow::dispatch(const page::Input& input) {
@@ -131,6 +151,9 @@ void WebWindow::dispatch(const page::Input& input) {
                 pressButton(static_cast<ImageControl&>(*control));
             break;
         }
+        case page::InputKind::Resize:
+            resizeQueued_ = true;
+            break;
     }
 }
 

@@ -18,13 +18,18 @@ namespace velmora {
 
 class WebWindow : public PlayWindow {
   public:
-    // client: the client size asked for; otherwise the page's. screen likewise.
+    // client: the client size asked for, kept whatever the page's size; otherwise the page's,
+    // followed when the page changes size. screen likewise, read when asked.
     WebWindow(std::optional<Size> client, std::optional<Size> screen);
     ~WebWindow() override;
 
     // Called when the window is about to close (close()), once.
     void setOnClose(std::function<void()> onClose);
-    // Handles the input the page has queued, then paints what changed.
+    // Called when the client area has taken the page's new size, to lay the scene out for it.
+    void setOnResize(std::function<void()> onResize);
+    // Handles the input the page has queued, then paints what changed. The page's new size is
+    // taken only by the outermost call, once the handlers it ran have ended: a click script
+    // that waits handles input too, and its scene must not change size under it.
     void handleInput();
 
     Size clientSize() const override;
@@ -56,6 +61,7 @@ class WebWindow : public PlayWindow {
     };
     Forwarded forwardToWindowed(MouseEvent event, int x, int y, MouseButton button) override;
     void dispatch(const page::Input& input);
+    void followPageSize();
     void paintIfChanged();
     void paint();
     void paintImage(const ImageControl& image);
@@ -80,7 +86,12 @@ class WebWindow : public PlayWindow {
 
     std::optional<Size> client_;
     std::optional<Size> screen_;
+    // The page's size the scene is laid out for; a build and a script see one size throughout.
+    Size pageSize_;
     std::function<void()> onClose_;
+    std::function<void()> onResize_;
+    int inputDepth_ = 0;
+    bool resizeQueued_ = false;
     bool closed_ = false;
     bool dirty_ = true;
     bool handCursor_ = false;

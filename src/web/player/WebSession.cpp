@@ -9,6 +9,7 @@
 #include "session/Inspection.h"
 #include "session/InspectionRun.h"
 #include "session/Keyboard.h"
+#include "session/SceneRelayout.h"
 #include "session/Shell.h"
 #include "session/Walkthrough.h"
 
@@ -58,6 +59,7 @@ WebSession::WebSession(Options options, std::string programPath)
     });
     if (options_.speak) setReadingAloud(true);
     window_.setOnClose([this] { FormClose(*game_); });
+    window_.setOnResize([this] { window_.runHandler([this] { RelayOutScene(*game_); }); });
 }
 
 WebSession::~WebSession() {
@@ -67,6 +69,10 @@ WebSession::~WebSession() {
 
 void WebSession::setReadingAloud(bool on) {
     SwitchReadingAloud(*game_, speech_, on);
+}
+
+bool WebSession::inspect(const std::string& file) {
+    return WriteInspection(file, *game_, window_, log_);
 }
 
 int WebSession::start() {

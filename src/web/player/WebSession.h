@@ -26,6 +26,8 @@ class WebSession {
     // StillPlaying when the player plays on.
     int start();
     WebWindow& window() { return window_; }
+    // Writes the inspection dump of the game as it is now; false when it cannot be written.
+    bool inspect(const std::string& file);
 
   private:
     void setReadingAloud(bool on);

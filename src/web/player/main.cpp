@@ -82,6 +82,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_input() {
     page::setBusy(false);
 }
 
+// The page asks, while the engine is idle, for the dump of the game as it is now (tests of the
+// page, the author's tools); written to the file the page reads it from.
+extern "C" EMSCRIPTEN_KEEPALIVE int velmora_inspect() {
+    return session && session->inspect("/tmp/velmora-inspection.json");
+}
+
 int main(int argc, char** argv) {
     page::setBusy(true);
     int exitCode = 1;
