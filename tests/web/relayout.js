@@ -12,6 +12,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const { launch, serve, exportSite, check } = require('./site');
 
 const [desktop, demo, work] = process.argv.slice(2);
