@@ -609,6 +609,30 @@
       }
   }
 
+  // The engine looks its scenario files up again at every lookup, thousands of times in a click
+  // script, and the file system resolves each path afresh, folder by folder. What a path led to
+  // is kept until the tree changes: a file or folder made, moved or removed.
+  function keepPathLookups(FS) {
+    const kept = new Map();
+    const lookupPath = FS.lookupPath;
+    FS.lookupPath = (path, options = {}) => {
+      if (Object.keys(options).some(option => option !== 'follow' && option !== 'parent'))
+        return lookupPath.call(FS, path, options);
+      const key = `${FS.cwd()}\0${path}\0${!!options.follow}${!!options.parent}`;
+      let found = kept.get(key);
+      if (!found) kept.set(key, found = lookupPath.call(FS, path, options));
+      return found;
+    };
+    for (const name of ['mknod', 'symlink', 'rename', 'rmdir', 'unlink', 'mount', 'unmount', 'chmod',
+                        'fchmod', 'lchmod']) {
+      const change = FS[name];
+      FS[name] = (...args) => {
+        kept.clear();
+        return change.apply(FS, args);
+      };
+    }
+  }
+
   function writeFile(FS, path, bytes) {
     makeFolder(FS, path.slice(0, path.lastIndexOf('/')));
     FS.writeFile(path, bytes);
@@ -685,6 +709,7 @@
       if (pictureExtensions.test(file.path)) await decodePicture(where(file), contents[i]);
     }));
     Module = await enginePromise;
+    keepPathLookups(Module.FS);
     await fontsPromise;
     files.forEach((file, i) => writeFile(Module.FS, where(file), contents[i]));
     makeFolder(Module.FS, cwd);
