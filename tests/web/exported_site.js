@@ -2,8 +2,8 @@
 // the export, plays in the page; a game that opens with an ADPCM sound and an AVI video plays
 // both once the player first touches the page, as browsers hold sound back until then; in a
 // chained pair of games a tap on the first game's button brings the second game's page; a click
-// whose script pauses lets the page draw the scene as it is during the pause and goes on after it.
-// Exits 1 on the first failure.
+// whose script pauses lets the page draw the scene as it is during the pause and goes on after it;
+// the file system sees files changed after a lookup. Exits 1 on the first failure.
 // Usage: node exported_site.js DESKTOP_PROGRAM DEMO_FOLDER WORK_FOLDER
 'use strict';
 
@@ -212,10 +212,36 @@ async function pauseLetsThePageDraw(browser) {
   }
 }
 
+// The page keeps what each path of the file system led to: a file moved, removed or made after
+// a lookup is still seen as it is now. Played in the demo's site, exported above.
+async function fileChangesAreSeen(browser) {
+  const server = await serve(path.join(work, 'demo-site'));
+  try {
+    const page = await open(browser, server);
+    const seen = await page.evaluate(() => {
+      const FS = Module.FS;
+      FS.writeFile('/a.txt', 'one');
+      const seen = [FS.stat('/a.txt').size];
+      FS.rename('/a.txt', '/b.txt');
+      seen.push(FS.analyzePath('/a.txt').exists, FS.stat('/b.txt').size);
+      FS.unlink('/b.txt');
+      seen.push(FS.analyzePath('/b.txt').exists);
+      FS.writeFile('/b.txt', 'seventh');
+      seen.push(FS.stat('/b.txt').size);
+      return seen;
+    });
+    check(JSON.stringify(seen) === '[3,false,3,false,7]',
+          `the file system does not see a file moved, removed and made again: ${JSON.stringify(seen)}`);
+  } finally {
+    server.close();
+  }
+}
+
 (async () => {
   const browser = await launch({ width: 800, height: 600, hasTouch: true });
   try {
     await demoPlays(browser);
+    await fileChangesAreSeen(browser);
     await chainGoesOn(browser);
     await soundAndVideoAfterFirstTouch();
     await pauseLetsThePageDraw(browser);
