@@ -131,6 +131,18 @@
     return false;
   }
 
+  // Whether a picture file can carry transparency at all, by its header: a JPEG cannot, nor can a
+  // BMP of 24 bits or a palette. Undefined where only the pixels tell.
+  function formatDeclaresAlpha(path, bytes) {
+    if (/\.png$/i.test(path)) return pngDeclaresAlpha(bytes);
+    if (bytes.length > 3 && bytes[0] === 0xFF && bytes[1] === 0xD8) return false;
+    if (bytes.length > 29 && bytes[0] === 0x42 && bytes[1] === 0x4D) {
+      const bitsPerPixel = bytes[28] | bytes[29] << 8;
+      if (bitsPerPixel <= 8 || bitsPerPixel === 24) return false;
+    }
+    return undefined;
+  }
+
   function pixelsOf(source, width, height) {
     const surface = new OffscreenCanvas(width, height);
     const drawing = surface.getContext('2d');
@@ -147,7 +159,7 @@
     try {
       const bitmap = await createImageBitmap(new Blob([bytes]),
         { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-      let alpha = /\.png$/i.test(path) ? pngDeclaresAlpha(bytes) : undefined;
+      let alpha = formatDeclaresAlpha(path, bytes);
       if (alpha === undefined) alpha = anyTransparentPixel(pixelsOf(bitmap, bitmap.width, bitmap.height).image.data);
       pictureHandles.set(path, pictures.length);
       pictures.push({ source: bitmap, width: bitmap.width, height: bitmap.height, alpha, keyed: null });
@@ -630,6 +642,30 @@
       }
   }
 
+  // The engine looks its scenario files up again at every lookup, thousands of times in a click
+  // script, and the file system resolves each path afresh, folder by folder. What a path led to
+  // is kept until the tree changes: a file or folder made, moved or removed.
+  function keepPathLookups(FS) {
+    const kept = new Map();
+    const lookupPath = FS.lookupPath;
+    FS.lookupPath = (path, options = {}) => {
+      if (Object.keys(options).some(option => option !== 'follow' && option !== 'parent'))
+        return lookupPath.call(FS, path, options);
+      const key = `${FS.cwd()}\0${path}\0${!!options.follow}${!!options.parent}`;
+      let found = kept.get(key);
+      if (!found) kept.set(key, found = lookupPath.call(FS, path, options));
+      return found;
+    };
+    for (const name of ['mknod', 'symlink', 'rename', 'rmdir', 'unlink', 'mount', 'unmount', 'chmod',
+                        'fchmod', 'lchmod']) {
+      const change = FS[name];
+      FS[name] = (...args) => {
+        kept.clear();
+        return change.apply(FS, args);
+      };
+    }
+  }
+
   function writeFile(FS, path, bytes) {
     makeFolder(FS, path.slice(0, path.lastIndexOf('/')));
     FS.writeFile(path, bytes);
@@ -642,17 +678,20 @@
     return args.split(/\s+/).filter(Boolean);
   }
 
-  // The fonts the canvas draws in, and HarfBuzz measures with, from the same files.
+  // The fonts the canvas draws in, and HarfBuzz measures with, from the same files. The fonts
+  // download while HarfBuzz loads.
   async function loadFonts(fonts) {
-    await loadHarfBuzz();
+    const harfBuzzLoaded = loadHarfBuzz();
     await Promise.all(fonts.map(async font => {
       const response = await fetch(font.url);
       if (!response.ok) throw new Error(`${font.url}: ${response.status} ${response.statusText}`);
       const bytes = new Uint8Array(await response.arrayBuffer());
       const weight = font.weight || 'normal';
       document.fonts.add(await new FontFace(font.family, bytes, { weight }).load());
+      await harfBuzzLoaded;
       addShapingFace(font.family, weight, bytes);
     }));
+    await harfBuzzLoaded;
   }
 
   function startEngine(manifest) {
@@ -694,17 +733,18 @@
     const where = file => file.path.startsWith('/') ? file.path : cwd + '/' + file.path;
     const contents = new Array(files.length);
     let done = 0;
+    // Each picture is decoded as soon as it has arrived, while the engine compiles.
     await Promise.all(files.map(async (file, i) => {
       const response = await fetch(file.url);
       if (!response.ok) throw new Error(`${file.url}: ${response.status} ${response.statusText}`);
       contents[i] = new Uint8Array(await response.arrayBuffer());
       progress(++done, files.length, `Loading ${program}… ${done} of ${files.length}`);
+      if (pictureExtensions.test(file.path)) await decodePicture(where(file), contents[i]);
     }));
     Module = await enginePromise;
+    keepPathLookups(Module.FS);
     await fontsPromise;
     files.forEach((file, i) => writeFile(Module.FS, where(file), contents[i]));
-    await Promise.all(files.map((file, i) =>
-      pictureExtensions.test(file.path) ? decodePicture(where(file), contents[i]) : null));
     makeFolder(Module.FS, cwd);
     backdate(Module.FS, files.map(where).concat([cwd]));
     Module.FS.chdir(cwd);

@@ -1,8 +1,9 @@
 // Plays exported sites in headless Chromium as a player would: the demo's AVI video, converted by
 // the export, plays in the page; a game that opens with an ADPCM sound and an AVI video plays
 // both once the player first touches the page, as browsers hold sound back until then; in a
-// chained pair of games a tap on the first game's button brings the second game's page. Exits 1
-// on the first failure.
+// chained pair of games a tap on the first game's button brings the second game's page; a click
+// whose script pauses lets the page draw the scene as it is during the pause and goes on after it;
+// the file system sees files changed after a lookup. Exits 1 on the first failure.
 // Usage: node exported_site.js DESKTOP_PROGRAM DEMO_FOLDER WORK_FOLDER
 'use strict';
 
@@ -148,12 +149,102 @@ async function soundAndVideoAfterFirstTouch() {
   }
 }
 
+// An uncompressed 24-bit picture of one colour.
+function bmp(width, height, [r, g, b]) {
+  const row = Math.ceil(width * 3 / 4) * 4;
+  const bytes = Buffer.alloc(54 + row * height);
+  bytes.write('BM', 0, 'latin1');
+  bytes.writeUInt32LE(bytes.length, 2);
+  bytes.writeUInt32LE(54, 10);
+  bytes.writeUInt32LE(40, 14);
+  bytes.writeInt32LE(width, 18);
+  bytes.writeInt32LE(height, 22);
+  bytes.writeUInt16LE(1, 26);
+  bytes.writeUInt16LE(24, 28);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) bytes.set([b, g, r], 54 + y * row + x * 3);
+  return bytes;
+}
+
+// The player clicks a button whose script hides the red square, pauses a second, shows it again
+// and hides the blue one. During the pause the page shows the red square hidden and the blue one
+// still there; after it, the commands that follow the pause have run. A second click does
+// it all again: the engine came back from the pause whole.
+async function pauseLetsThePageDraw(browser) {
+  const game = path.join(work, 'pause', 'data_pause');
+  fs.mkdirSync(game, { recursive: true });
+  fs.copyFileSync(path.join(demo, 'btn_check.bmp'), path.join(game, 'ok.bmp'));
+  fs.writeFileSync(path.join(game, 'red.bmp'), bmp(20, 20, [255, 0, 0]));
+  fs.writeFileSync(path.join(game, 'blue.bmp'), bmp(20, 20, [0, 0, 255]));
+  fs.writeFileSync(path.join(game, 'allbackpictures.txt'), [
+    '*picture1*name*red.bmp#*picture1*leftinpixels*200#*picture1*topinpixels*10#',
+    '*picture2*name*blue.bmp#*picture2*leftinpixels*240#*picture2*topinpixels*10#', ''].join('\r\n'));
+  fs.writeFileSync(path.join(game, 'allbuttons.txt'), [
+    '*button1*name*ok.bmp#', '*button1*click*picture1#invisible^', '*button1*click*#pause 10^',
+    '*button1*click*picture1#visible^', '*button1*click*picture2#invisible^', ''].join('\r\n'));
+  const site = path.join(work, 'pause-site');
+  exportSite(game, site);
+  const server = await serve(site);
+  try {
+    const page = await open(browser, server);
+    // Which squares the canvas shows: 'red blue', 'red', 'blue' or ''.
+    await page.evaluate(() => {
+      window.squaresShown = () => {
+        const canvas = document.getElementById('scene').getContext('2d');
+        const at = x => Array.from(canvas.getImageData(x, 20, 1, 1).data.slice(0, 3)).join(',');
+        return [at(210) === '255,0,0' ? 'red' : '', at(250) === '0,0,255' ? 'blue' : ''].join(' ').trim();
+      };
+    });
+    const showing = (wanted, when) =>
+      page.waitForFunction(wanted => squaresShown() === wanted, { timeout: 10000 }, wanted)
+        .catch(async () => {
+          throw new Error(`${when} the page shows "${await page.evaluate(() => squaresShown())}", not "${wanted}"`);
+        });
+    await showing('red blue', 'before the click');
+    await page.mouse.click(5, 5);
+    await showing('blue', 'during the pause');
+    await showing('red', 'after the pause');
+    await page.mouse.click(5, 5);
+    await showing('', 'during the second click\'s pause');
+    await showing('red', 'after the second click\'s pause');
+  } finally {
+    server.close();
+  }
+}
+
+// The page keeps what each path of the file system led to: a file moved, removed or made after
+// a lookup is still seen as it is now. Played in the demo's site, exported above.
+async function fileChangesAreSeen(browser) {
+  const server = await serve(path.join(work, 'demo-site'));
+  try {
+    const page = await open(browser, server);
+    const seen = await page.evaluate(() => {
+      const FS = Module.FS;
+      FS.writeFile('/a.txt', 'one');
+      const seen = [FS.stat('/a.txt').size];
+      FS.rename('/a.txt', '/b.txt');
+      seen.push(FS.analyzePath('/a.txt').exists, FS.stat('/b.txt').size);
+      FS.unlink('/b.txt');
+      seen.push(FS.analyzePath('/b.txt').exists);
+      FS.writeFile('/b.txt', 'seventh');
+      seen.push(FS.stat('/b.txt').size);
+      return seen;
+    });
+    check(JSON.stringify(seen) === '[3,false,3,false,7]',
+          `the file system does not see a file moved, removed and made again: ${JSON.stringify(seen)}`);
+  } finally {
+    server.close();
+  }
+}
+
 (async () => {
   const browser = await launch({ width: 800, height: 600, hasTouch: true });
   try {
     await demoPlays(browser);
+    await fileChangesAreSeen(browser);
     await chainGoesOn(browser);
     await soundAndVideoAfterFirstTouch();
+    await pauseLetsThePageDraw(browser);
   } finally {
     await browser.close();
   }
