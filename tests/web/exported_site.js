@@ -9,7 +9,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { launch, serve, exportSite: exportWith, open, check } = require('./site');
+const { launch, serve, exportSite: exportWith, open, bmp, check } = require('./site');
 
 const [desktop, demo, work] = process.argv.slice(2);
 const exportSite = (game, site) => exportWith(desktop, game, site);
@@ -147,23 +147,6 @@ async function soundAndVideoAfterFirstTouch() {
     server.close();
     await browser.close();
   }
-}
-
-// An uncompressed 24-bit picture of one colour.
-function bmp(width, height, [r, g, b]) {
-  const row = Math.ceil(width * 3 / 4) * 4;
-  const bytes = Buffer.alloc(54 + row * height);
-  bytes.write('BM', 0, 'latin1');
-  bytes.writeUInt32LE(bytes.length, 2);
-  bytes.writeUInt32LE(54, 10);
-  bytes.writeUInt32LE(40, 14);
-  bytes.writeInt32LE(width, 18);
-  bytes.writeInt32LE(height, 22);
-  bytes.writeUInt16LE(1, 26);
-  bytes.writeUInt16LE(24, 28);
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) bytes.set([b, g, r], 54 + y * row + x * 3);
-  return bytes;
 }
 
 // The player clicks a button whose script hides the red square, pauses a second, shows it again

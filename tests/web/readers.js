@@ -9,28 +9,10 @@
 
 const fs = require('fs');
 const path = require('path');
-const { launch, serve, exportSite, open, check } = require('./site');
+const { launch, serve, exportSite, open, bmp, check } = require('./site');
 
 const [desktop, work] = process.argv.slice(2);
 const shared = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'support', 'reader_scene.json'), 'utf8'));
-
-// A grey 24-bit BMP: the scene needs pictures of a size, not of a look.
-function bmp(width, height) {
-  const row = Math.ceil(width * 3 / 4) * 4;
-  const bytes = Buffer.alloc(54 + row * height, 0x80);
-  bytes.write('BM', 0, 'latin1');
-  bytes.writeUInt32LE(bytes.length, 2);
-  bytes.writeUInt32LE(0, 6);
-  bytes.writeUInt32LE(54, 10);
-  bytes.writeUInt32LE(40, 14);
-  bytes.writeInt32LE(width, 18);
-  bytes.writeInt32LE(height, 22);
-  bytes.writeUInt16LE(1, 26);
-  bytes.writeUInt16LE(24, 28);
-  bytes.fill(0, 30, 54);
-  bytes.writeUInt32LE(row * height, 34);
-  return bytes;
-}
 
 function writeGame(folder) {
   fs.mkdirSync(folder, { recursive: true });

@@ -45,8 +45,26 @@ async function open(browser, server, query = '') {
   return page;
 }
 
+// An uncompressed 24-bit picture of one colour, grey unless told.
+function bmp(width, height, [r, g, b] = [0x80, 0x80, 0x80]) {
+  const row = Math.ceil(width * 3 / 4) * 4;
+  const bytes = Buffer.alloc(54 + row * height);
+  bytes.write('BM', 0, 'latin1');
+  bytes.writeUInt32LE(bytes.length, 2);
+  bytes.writeUInt32LE(54, 10);
+  bytes.writeUInt32LE(40, 14);
+  bytes.writeInt32LE(width, 18);
+  bytes.writeInt32LE(height, 22);
+  bytes.writeUInt16LE(1, 26);
+  bytes.writeUInt16LE(24, 28);
+  bytes.writeUInt32LE(row * height, 34);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) bytes.set([b, g, r], 54 + y * row + x * 3);
+  return bytes;
+}
+
 function check(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-module.exports = { launch, serve, exportSite, open, check };
+module.exports = { launch, serve, exportSite, open, bmp, check };
