@@ -104,12 +104,11 @@ int runWebExport(int argc, char** argv, const Options& options, const std::strin
 }
 
 int run(int argc, char** argv) {
-    std::string programPath = argc > 0 ? argv[0] : "velmora";
-    const std::string name = ProgramFileName(programPath);
-    std::optional<Options> read =
-        ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), name);
-    if (!read) return 2;
-    Options options = std::move(*read);
+    CommandLine read = ReadCommandLine(argc, argv);
+    if (!read.options) return 2;
+    std::string programPath = std::move(read.programPath);
+    const std::string name = read.name;
+    Options options = std::move(*read.options);
     // Files named on the command line are found from here, also after the game's folder is entered.
     const std::string launchDir = std::filesystem::current_path().string();
     for (std::optional<std::string>* file :

@@ -1,7 +1,10 @@
 #include "session/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
+
+#include "session/Shell.h"
 
 namespace velmora {
 namespace {
@@ -198,12 +201,17 @@ std::string usageText(const std::string& programName) {
            "  --version        show the version\n";
 }
 
-std::optional<Options> ReadCommandLine(const std::vector<std::string>& arguments,
-                                       const std::string& name) {
-    const ParsedOptions parsed = parseOptions(arguments);
-    if (parsed.error.empty()) return parsed.options;
-    std::cerr << name << ": " << parsed.error << "\n" << usageText(name);
-    return std::nullopt;
+CommandLine ReadCommandLine(int argc, char** argv) {
+    CommandLine read;
+    read.programPath = argc > 0 ? argv[0] : "velmora";
+    read.name = ProgramFileName(read.programPath);
+    const ParsedOptions parsed =
+        parseOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (parsed.error.empty())
+        read.options = parsed.options;
+    else
+        std::cerr << read.name << ": " << parsed.error << "\n" << usageText(read.name);
+    return read;
 }
 
 }  // namespace velmora

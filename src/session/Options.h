@@ -65,9 +65,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 std::string SizeText(Size size);
 std::string usageText(const std::string& programName);
 
-// The options of a program named name started with these arguments; for a mistake in them,
-// nothing, once the mistake and the usage text are on standard error (the exit code is then 2).
-std::optional<Options> ReadCommandLine(const std::vector<std::string>& arguments,
-                                       const std::string& name);
+// The program's command line as it was started: its path (argv[0], "velmora" without one), its
+// file name, and its options; for a mistake in them, no options, once the mistake and the usage
+// text are on standard error (the exit code is then 2).
+struct CommandLine {
+    std::string programPath;
+    std::string name;
+    std::optional<Options> options;
+};
+CommandLine ReadCommandLine(int argc, char** argv);
 
 }  // namespace velmora

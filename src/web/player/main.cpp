@@ -33,12 +33,11 @@ std::string unavailableOption(const Options& options) {
 }
 
 int start(int argc, char** argv) {
-    std::string programPath = argc > 0 ? argv[0] : "velmora";
-    const std::string name = ProgramFileName(programPath);
-    std::optional<Options> read =
-        ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), name);
-    if (!read) return 2;
-    Options options = std::move(*read);
+    CommandLine read = ReadCommandLine(argc, argv);
+    if (!read.options) return 2;
+    std::string programPath = std::move(read.programPath);
+    const std::string name = read.name;
+    Options options = std::move(*read.options);
     if (options.help) {
         std::cout << usageText(name);
         return 0;
