@@ -5,6 +5,7 @@
 #include "interaction/MediaPlayback.h"
 #include "interaction/ReadAloud.h"
 #include "platform/Files.h"
+#include "scenario/ScenarioFiles.h"
 #include "scenario/Strings.h"
 #include "scene/Backdrop.h"
 #include "scene/Buttons.h"
@@ -50,6 +51,7 @@ void ClearScene(Game& game, const Handle<ImageControl>& clicked) {
 }
 
 void BuildOutcomeScreen(Game& game) {
+    const ScenarioSnapshot oneVersionOfEachFile;
     ApplyScreenColor(game, game.OutcomePicturesFile);
     BuildOutcomeTiles(game);
     BuildOutcomeBigBackground(game);

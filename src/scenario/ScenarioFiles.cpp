@@ -43,6 +43,8 @@ void VisitLines(std::string_view bytes, Visit&& visit) {
     }
 }
 
+constexpr unsigned NoSnapshot = 0;
+
 constexpr long long NsPerSecond = 1'000'000'000LL;
 
 // Any change to a file (its bytes, its times, its permissions) sets its change time to the
@@ -87,13 +89,17 @@ std::optional<std::string> ReadScenarioFile(const std::string& path) {
 struct KeptFile {
     FileStamp stamp;
     bool settled = false;  // the stamp will show any later change
-    std::shared_ptr<const ScenarioLines> text;
+    std::shared_ptr<const ScenarioLines> text;  // null: no file was there
+    unsigned snapshot = NoSnapshot;             // the snapshot whose lookup found it
 };
 
 struct Cache {
     std::mutex mutex;
     std::map<std::string, KeptFile> files;
     std::size_t reads = 0;
+    int snapshotsLiving = 0;
+    unsigned snapshot = NoSnapshot;  // the one that lives, if any
+    unsigned lastSnapshot = NoSnapshot;
 };
 
 Cache& TheCache() {
@@ -155,15 +161,28 @@ std::string_view ScenarioLines::line(std::size_t index) const {
 
 std::shared_ptr<const ScenarioLines> ScenarioFileLines(const std::string& path) {
     Cache& cache = TheCache();
+    {
+        std::lock_guard lock(cache.mutex);
+        const auto kept = cache.files.find(path);
+        if (cache.snapshot != NoSnapshot && kept != cache.files.end() &&
+            kept->second.snapshot == cache.snapshot)
+            return kept->second.text;
+    }
     const long long lookedAt = fileClockNowNs();
     const std::optional<FileStamp> stamp = regularFileStamp(path);
     std::lock_guard lock(cache.mutex);
     if (!stamp) {
-        cache.files.erase(path);
+        if (cache.snapshot == NoSnapshot)
+            cache.files.erase(path);
+        else
+            cache.files[path] = KeptFile{{}, false, nullptr, cache.snapshot};
         return nullptr;
     }
     if (auto kept = cache.files.find(path); kept != cache.files.end()) {
-        if (kept->second.settled && kept->second.stamp == *stamp) return kept->second.text;
+        if (kept->second.text && kept->second.settled && kept->second.stamp == *stamp) {
+            kept->second.snapshot = cache.snapshot;
+            return kept->second.text;
+        }
         cache.files.erase(kept);
     }
     std::optional<std::string> bytes = ReadScenarioFile(path);
@@ -172,8 +191,20 @@ std::shared_ptr<const ScenarioLines> ScenarioFileLines(const std::string& path) 
     auto shared = std::make_shared<const ScenarioLines>(ScenarioLines::FromBytes(*bytes));
     // The stamp was taken before reading, so a change during the read shows at the next call.
     const bool settled = StampShowsLaterChanges(*stamp, lookedAt);
-    cache.files[path] = KeptFile{*stamp, settled, shared};
+    cache.files[path] = KeptFile{*stamp, settled, shared, cache.snapshot};
     return shared;
+}
+
+ScenarioSnapshot::ScenarioSnapshot() {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (cache.snapshotsLiving++ == 0) cache.snapshot = ++cache.lastSnapshot;
+}
+
+ScenarioSnapshot::~ScenarioSnapshot() {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (--cache.snapshotsLiving == 0) cache.snapshot = NoSnapshot;
 }
 
 QuietLostCharacters::QuietLostCharacters() {

@@ -53,8 +53,22 @@ struct ScenarioLines {
 
 // The file's text, or null when no regular file exists at the path. Throws InOutError when the
 // file exists but cannot be read. The text stays valid for as long as the caller holds it, even
-// when the file changes meanwhile.
+// when the file changes meanwhile. Each call looks at the file on disk, so an edit shows at the
+// next lookup, unless a ScenarioSnapshot lives.
 std::shared_ptr<const ScenarioLines> ScenarioFileLines(const std::string& path);
+
+// While one lives (in any thread), each scenario file is looked at on disk once, by its first
+// lookup, and every later lookup gets what that one found, the file's absence included. A screen
+// is built from one version of each file, whatever its author saves meanwhile, and the
+// thousands of lookups of a large scene cost one look at the disk a file rather than one each.
+// Snapshots nest; the outermost one's end lets the next lookup look at the disk again.
+class ScenarioSnapshot {
+  public:
+    ScenarioSnapshot();
+    ~ScenarioSnapshot();
+    ScenarioSnapshot(const ScenarioSnapshot&) = delete;
+    ScenarioSnapshot& operator=(const ScenarioSnapshot&) = delete;
+};
 
 // While one lives, characters that a UTF-8 file loses in the conversion to code page 1251 are not
 // said on standard error: the scenario check reports each of them as a finding instead.

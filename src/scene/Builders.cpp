@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/Errors.h"
+#include "scenario/ScenarioFiles.h"
 
 namespace velmora {
 
@@ -24,6 +25,7 @@ std::optional<ListsAndTexts> ReadAndExpectListsAndTexts(Game& game) {
 }  // namespace
 
 void BuildMainScene(Game& game) {
+    const ScenarioSnapshot oneVersionOfEachFile;
     const MainWindow::ChangeBatch batch(game.window);
     const std::optional<ListsAndTexts> listsAndTexts = ReadAndExpectListsAndTexts(game);
     BuildBackPictures(game);

@@ -100,6 +100,37 @@ TEST_F(ScenarioFilesTest, KeptTextOutlivesAChangeOfTheFile) {
     EXPECT_EQ(second->lines, "*a*22#\n");
 }
 
+// A screen is built from one version of each file: while a snapshot lives, an edit, a removal
+// or a new file shows only after its end, and a file is read once however often it changes.
+TEST_F(ScenarioFilesTest, ASnapshotKeepsWhatItsFirstLookupFound) {
+    const std::string added = dir.file("added.txt");
+    WriteSettled({"*speed*1#"});
+    const std::size_t before = ScenarioFileReadsSoFar();
+    {
+        const ScenarioSnapshot snapshot;
+        ASSERT_EQ(ReadRecordValue(path, "*speed*"), "1");
+        EXPECT_EQ(ScenarioFileLines(added), nullptr);
+        dir.writeLines("alltexts.txt", {"*speed*22#"});
+        dir.writeLines("added.txt", {"*speed*3#"});
+        EXPECT_EQ(ReadRecordValue(path, "*speed*"), "1") << "edited meanwhile";
+        EXPECT_EQ(ScenarioFileLines(added), nullptr) << "made meanwhile";
+        {
+            const ScenarioSnapshot nested;
+            EXPECT_EQ(ReadRecordValue(path, "*speed*"), "1") << "in a nested snapshot";
+        }
+        EXPECT_EQ(ReadRecordValue(path, "*speed*"), "1") << "after the nested one";
+        ASSERT_EQ(remove(path.c_str()), 0);
+        EXPECT_EQ(ReadRecordValue(path, "*speed*"), "1") << "removed meanwhile";
+    }
+    EXPECT_EQ(ScenarioFileReadsSoFar() - before, 1u);
+    EXPECT_EQ(ScenarioFileLines(path), nullptr) << "the removal, after the snapshot";
+    EXPECT_EQ(ReadRecordValue(added, "*speed*"), "3") << "the new file, after the snapshot";
+
+    dir.writeLines("alltexts.txt", {"*speed*4#"});
+    const ScenarioSnapshot next;
+    EXPECT_EQ(ReadRecordValue(path, "*speed*"), "4") << "a later snapshot looks again";
+}
+
 // Keys are searched for in the whole file at once; what they match must stay what a line by
 // line search matches.
 TEST_F(ScenarioFilesTest, AKeyMatchesWithinOneLineAndCountsOncePerLine) {

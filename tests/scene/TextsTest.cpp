@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenario/ScenarioFiles.h"
 #include "scene/Builders.h"
 #include "scene/Texts.h"
 #include "support/SceneFixture.h"
@@ -247,6 +248,23 @@ TEST_F(TextsTest, BadColourStopsTheBuildKeepingWhatWasMade) {
     EXPECT_EQ(label("TLine0").caption(), "") << "its caption came after the colour";
     EXPECT_EQ(fx.control("TLine1"), nullptr);
     EXPECT_EQ(fx.control("TW0"), nullptr) << "later builders do not run";
+}
+
+// A game folder copied a moment ago has files too new for their stamps to show the next change,
+// so a lookup outside a build reads them again; a build reads each of them once however many
+// records it looks up.
+TEST_F(TextsTest, TheMainSceneReadsEachFileOnceEvenJustWritten) {
+    std::vector<std::string> texts;
+    for (int n = 1; n <= 20; ++n) texts.push_back("*text" + std::to_string(n) + "*string1*Line#");
+    fx.dir.writeLines("allbacktexts.txt", texts);
+    fx.dir.writeLines("allbackpictures.txt", {"*shape1*form*circle#", "*shape2*form*square#"});
+    fx.dir.writeLines("alltextwindows.txt", {"*textwindow1*rightanswer*yes#"});
+    fx.dir.writeLines("allbuttons.txt", {"*button1*caption*Go#"});
+    const std::size_t before = ScenarioFileReadsSoFar();
+    fx.run([&] { BuildMainScene(fx.game); });
+    ASSERT_EQ(fx.errors, std::vector<std::string>{});
+    EXPECT_EQ(captions().size(), 20u);
+    EXPECT_EQ(ScenarioFileReadsSoFar() - before, 4u);
 }
 
 // The main scene reads its lists and texts before its pictures; a texts file it cannot read is
