@@ -88,7 +88,7 @@ std::optional<std::string> ReadScenarioFile(const std::string& path) {
 
 struct KeptFile {
     FileStamp stamp;
-    bool settled = false;  // the stamp will show any later change
+    bool settled = false;                       // the stamp will show any later change
     std::shared_ptr<const ScenarioLines> text;  // null: no file was there
     unsigned snapshot = NoSnapshot;             // the snapshot whose lookup found it
 };
