@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <system_error>
@@ -25,6 +26,23 @@ const char* const kRecentKey = "recentGames";
 constexpr int kFolderPrefixLength = 5;  // "data_"
 
 }  // namespace
+
+// Looked up in the data folders directly: asking the icon theme reads the indexes of the current
+// theme and its parents and searches their folders, which costs a start-up more than a frame.
+// No theme but hicolor carries the program's own icon.
+QIcon InstalledIcon() {
+    QIcon icon;
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QDir hicolor(data + "/icons/hicolor");
+        for (const QString& size : hicolor.entryList({"*x*"}, QDir::Dirs)) {
+            const QString file = hicolor.filePath(size + "/apps/velmora.png");
+            if (QFileInfo::exists(file)) icon.addFile(file);
+        }
+        if (!icon.isNull()) break;  // the folder found first wins, as in a theme lookup
+    }
+    return icon;
+}
 
 std::optional<std::string> FindInstalledDemo(const std::string& programDir) {
     const fs::path program(programDir);

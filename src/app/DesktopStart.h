@@ -2,6 +2,7 @@
 // Starting a game from the desktop rather than from a game's own folder: the demo installed with
 // the program, and a game folder the player chooses in a window. Both give a game's path, which
 // the program enters as it does a game named on the command line (app/GameLocation.h).
+#include <QIcon>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -11,6 +12,10 @@ class QSettings;
 class QWidget;
 
 namespace velmora {
+
+// The launcher's icon the package installs into the hicolor icon theme, in every size it has
+// there, for the title bar and the task bar; an empty icon when it is not installed.
+QIcon InstalledIcon();
 
 // The installed demo game's scenario folder: share/velmora/data_demo beside the folder that holds
 // the program (an installed tree under any root), or share/velmora/data_demo inside that folder (a

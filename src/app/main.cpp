@@ -158,7 +158,7 @@ int run(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setStyle(CreateGameStyle());
     // The installed launcher's icon and name, for the title bar and the task bar.
-    QApplication::setWindowIcon(QIcon::fromTheme("velmora"));
+    QApplication::setWindowIcon(InstalledIcon());
     QGuiApplication::setDesktopFileName("org.velmora.Velmora");
     // A game named on the command line wins over --demo and --choose.
     if (!options.game && (options.demo || options.choose)) {
