@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "scenario/Lookup.h"
+#include "scenario/ScenarioFiles.h"
 #include "scenario/Strings.h"
 #include "scene/Buttons.h"
 
@@ -109,6 +110,9 @@ void AllButtonsClick(Game& game, ImageControl& button) {
     const std::string clickKey = prefix + "*click*";
     bool allGood = true;
     if (!fileExists(file)) return;
+    // One version of each file from one pause to the next: a script of thousands of commands
+    // looks at its file on disk once, not at each line.
+    const ScenarioSnapshot oneVersionOfEachFile;
 
     const int count = CountLinesNoCase(file, clickKey);
     for (int i = 1; i <= count; ++i) {

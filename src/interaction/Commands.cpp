@@ -14,6 +14,7 @@
 #include "platform/Launcher.h"
 #include "platform/Reporting.h"
 #include "scenario/Convert.h"
+#include "scenario/ScenarioFiles.h"
 #include "scenario/Strings.h"
 
 namespace velmora {
@@ -107,7 +108,8 @@ int pauseMilliseconds(std::int32_t tenths) {
 void pause(Game& game, const std::string& command) {
     const std::int32_t tenths = IntOrZero(argument(command, 5));
     // What earlier commands changed is drawn first; a click made during the wait runs its
-    // whole script in the second pass, before this script goes on.
+    // whole script in the second pass, before this script goes on, with the files as they are.
+    const ScenarioSnapshotGap othersRunMeanwhile;
     game.window.processMessages();
     if (tenths > 0) game.window.sleep(pauseMilliseconds(tenths));
     game.window.processMessages();

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "platform/Encoding.h"
 #include "platform/Files.h"
@@ -205,6 +206,21 @@ ScenarioSnapshot::~ScenarioSnapshot() {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     if (--cache.snapshotsLiving == 0) cache.snapshot = NoSnapshot;
+}
+
+ScenarioSnapshotGap::ScenarioSnapshotGap() {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    suspended_ = std::exchange(cache.snapshotsLiving, 0);
+    cache.snapshot = NoSnapshot;
+}
+
+ScenarioSnapshotGap::~ScenarioSnapshotGap() {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (suspended_ == 0) return;
+    cache.snapshotsLiving += suspended_;
+    cache.snapshot = ++cache.lastSnapshot;
 }
 
 QuietLostCharacters::QuietLostCharacters() {

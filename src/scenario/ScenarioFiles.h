@@ -70,6 +70,20 @@ class ScenarioSnapshot {
     ScenarioSnapshot& operator=(const ScenarioSnapshot&) = delete;
 };
 
+// While one lives, the living snapshots are let go, and at its end they go on as a new snapshot:
+// for a click script's pause, during which other handlers run and the author may save, so the
+// script goes on with the files as they are after it.
+class ScenarioSnapshotGap {
+  public:
+    ScenarioSnapshotGap();
+    ~ScenarioSnapshotGap();
+    ScenarioSnapshotGap(const ScenarioSnapshotGap&) = delete;
+    ScenarioSnapshotGap& operator=(const ScenarioSnapshotGap&) = delete;
+
+  private:
+    int suspended_ = 0;  // the snapshots living when the gap began
+};
+
 // While one lives, characters that a UTF-8 file loses in the conversion to code page 1251 are not
 // said on standard error: the scenario check reports each of them as a finding instead.
 class QuietLostCharacters {

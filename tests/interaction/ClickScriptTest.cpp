@@ -11,6 +11,7 @@
 #include "interaction/ScriptScene.h"
 #include "platform/Files.h"
 #include "platform/Picture.h"
+#include "scenario/ScenarioFiles.h"
 
 namespace velmora {
 namespace {
@@ -448,6 +449,23 @@ TEST(ClickScriptRecordingTest, PausesWaitOnlyWhereTheScriptSaysSo) {
         EXPECT_EQ(scene.window.sleeps, row.sleeps) << row.why;
         EXPECT_EQ(scene.window.messagePasses, row.messagePasses) << row.why;
     }
+}
+
+// A teacher's game copied a moment ago has files too new for their stamps to show the next
+// change; a click still reads its file once from one pause to the next, not once a line.
+TEST(ClickScriptRecordingTest, AScriptReadsItsFileOnceBetweenPauses) {
+    RecordingScene scene;
+    scene.addPicture(1);
+    ImageControl& button = scene.addButton("Nazhimalka1");
+    std::vector<std::string> lines(20, "*button1*click*picture1#invisible^");
+    lines[10] = "*button1*click*#pause 1^";
+    scene.dir.writeLines("allbuttons.txt", lines);
+    const std::size_t before = ScenarioFileReadsSoFar();
+
+    AllButtonsClick(scene.game, button);
+
+    EXPECT_EQ(scene.window.sleeps, std::vector<int>{100});
+    EXPECT_EQ(ScenarioFileReadsSoFar() - before, 2u);
 }
 
 TEST(ClickScriptRecordingTest, LineThatVanishedBetweenCountingAndFetchingIsSkipped) {

@@ -131,6 +131,29 @@ TEST_F(ScenarioFilesTest, ASnapshotKeepsWhatItsFirstLookupFound) {
     EXPECT_EQ(ReadRecordValue(path, "*speed*"), "4") << "a later snapshot looks again";
 }
 
+// A click script's pause lets other handlers run and the author save: after it, the script
+// sees the files as they are then, and keeps to that version until its next pause.
+TEST_F(ScenarioFilesTest, AGapInASnapshotSeesTheFilesAsTheyAreAfterIt) {
+    WriteSettled({"*speed*1#"});
+    const ScenarioSnapshot snapshot;
+    ASSERT_EQ(ReadRecordValue(path, "*speed*"), "1");
+    {
+        const ScenarioSnapshotGap pause;
+        dir.writeLines("alltexts.txt", {"*speed*22#"});
+        EXPECT_EQ(ReadRecordValue(path, "*speed*"), "22") << "during the gap";
+        dir.writeLines("alltexts.txt", {"*speed*333#"});
+        {
+            const ScenarioSnapshot anotherClick;
+            EXPECT_EQ(ReadRecordValue(path, "*speed*"), "333") << "a handler that runs meanwhile";
+        }
+    }
+    const std::size_t before = ScenarioFileReadsSoFar();
+    EXPECT_EQ(ReadRecordValue(path, "*speed*"), "333") << "after the gap";
+    dir.writeLines("alltexts.txt", {"*speed*4444#"});
+    EXPECT_EQ(ReadRecordValue(path, "*speed*"), "333") << "kept until the next gap";
+    EXPECT_EQ(ScenarioFileReadsSoFar() - before, 1u);
+}
+
 // Keys are searched for in the whole file at once; what they match must stay what a line by
 // line search matches.
 TEST_F(ScenarioFilesTest, AKeyMatchesWithinOneLineAndCountsOncePerLine) {
