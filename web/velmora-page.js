@@ -718,10 +718,83 @@
                  : null;
   }
 
+  // A file of the site, whole; a clear message when the host does not give it.
+  async function fetchOk(url, what) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${what} (${url}) could not be loaded: ${response.status} ${response.statusText}`);
+    return response;
+  }
+
+  // The pack of the game's files read into buffer as it arrives, arrived(bytes so far) after each
+  // piece. A pack of another length than the list gives (cut short on its way to the host, or a
+  // page of the host's in its place) stops the game with a message rather than playing it wrong.
+  async function readPack(pack, buffer, arrived) {
+    const reader = (await fetchOk(pack.url, "The game's files")).body.getReader();
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (length + value.length > pack.bytes) { length += value.length; break; }
+      buffer.set(value, length);
+      length += value.length;
+      arrived(length);
+    }
+    if (length !== pack.bytes) {
+      reader.cancel().catch(() => {});
+      throw new Error(`The game's files (${pack.url}) are damaged: ${length > pack.bytes ? 'more' : 'only ' + length} ` +
+                      `bytes where game.json lists ${pack.bytes}. Export the game again.`);
+    }
+  }
+
+  // The files of the pack cut out of it, each given to arrived(index, bytes) as soon as all its
+  // bytes are in.
+  async function unpack(pack, files, indices, arrived) {
+    const buffer = new Uint8Array(pack.bytes);
+    const inOrder = indices.slice().sort((a, b) => files[a].at - files[b].at);
+    let next = 0;
+    await readPack(pack, buffer, length => {
+      for (; next < inOrder.length; ++next) {
+        const file = files[inOrder[next]];
+        if (file.at + file.bytes > length) break;
+        arrived(inOrder[next], buffer.subarray(file.at, file.at + file.bytes));
+      }
+    });
+    if (next < inOrder.length)
+      throw new Error(`The list of the game's files (game.json) places ${files[inOrder[next]].path} ` +
+                      `beyond the end of ${pack.url}. Export the game again.`);
+  }
+
+  // The game's files: those of the pack, and any file with an address of its own (the runner's
+  // script). The loading bar moves by bytes. Each picture is decoded as soon as its bytes have
+  // arrived, while the engine compiles.
+  async function loadGameFiles(manifest, where, program) {
+    const files = manifest.files;
+    const pack = manifest.pack || { url: null, bytes: 0 };
+    const total = files.reduce((sum, file) => sum + (file.url ? file.bytes || 0 : 0), pack.bytes);
+    const contents = new Array(files.length);
+    const decoded = [];
+    let done = 0;
+    const arrived = (i, bytes) => {
+      contents[i] = bytes;
+      done += files[i].bytes || 0;
+      progress(done, total, `Loading ${program}… ${total ? Math.floor(100 * done / total) : 100}%`);
+      if (pictureExtensions.test(files[i].path)) decoded.push(decodePicture(where(files[i]), bytes));
+    };
+    const indices = files.map((file, i) => i);
+    const singles = Promise.all(indices.filter(i => files[i].url).map(async i => {
+      const response = await fetchOk(files[i].url, 'A file of the game');
+      arrived(i, new Uint8Array(await response.arrayBuffer()));
+    }));
+    if (pack.url) await unpack(pack, files, indices.filter(i => !files[i].url), arrived);
+    await singles;
+    await Promise.all(decoded);
+    return contents;
+  }
+
   async function start() {
     const startedAt = performance.now();
     const query = new URLSearchParams(location.search);
-    const manifest = await (await fetch('game.json')).json();
+    const manifest = await (await fetchOk('game.json', 'The list of the game\'s files')).json();
     // The folder the games lie in, and the game played: the first one of the site, or the one
     // a chain led to. The runner plays a game where it lies on its machine.
     const cwd = query.get('cwd') || '/games';
@@ -731,16 +804,7 @@
     const fontsPromise = loadFonts((manifest.fonts || []).map(fontOf).filter(Boolean));
     const files = manifest.files;
     const where = file => file.path.startsWith('/') ? file.path : cwd + '/' + file.path;
-    const contents = new Array(files.length);
-    let done = 0;
-    // Each picture is decoded as soon as it has arrived, while the engine compiles.
-    await Promise.all(files.map(async (file, i) => {
-      const response = await fetch(file.url);
-      if (!response.ok) throw new Error(`${file.url}: ${response.status} ${response.statusText}`);
-      contents[i] = new Uint8Array(await response.arrayBuffer());
-      progress(++done, files.length, `Loading ${program}… ${done} of ${files.length}`);
-      if (pictureExtensions.test(file.path)) await decodePicture(where(file), contents[i]);
-    }));
+    const contents = await loadGameFiles(manifest, where, program);
     Module = await enginePromise;
     keepPathLookups(Module.FS);
     await fontsPromise;

@@ -111,6 +111,9 @@ function preparePage(folder, gameDir, extraFiles, name) {
     for (const file of manifest.files) file.path = path.join(startDir, file.path);
   } else {
     for (const file of playerFiles) fs.copyFileSync(path.join(here, file), path.join(folder, file));
+    // The page asks for the pack of the game's files from its first line on: an empty one.
+    fs.writeFileSync(path.join(folder, 'game.pack'), '');
+    manifest.pack = { url: 'game.pack', bytes: 0 };
     copyHarfBuzz(path.join(folder, 'harfbuzz'));
     fs.mkdirSync(path.join(folder, 'fonts'));
     for (const [, file] of fonts) {

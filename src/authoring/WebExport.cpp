@@ -24,8 +24,13 @@ namespace fs = std::filesystem;
 
 // The list of the site's files, which the page reads before the game starts.
 constexpr const char* ManifestName = "game.json";
-// Where the games' folders go in the site.
-constexpr const char* GamesFolder = "game";
+// The games' files one after another, which the page downloads in one request: a browser fetches
+// at most six files at a time from a host, and a game has dozens of small ones.
+constexpr const char* PackName = "game.pack";
+// Where an earlier export kept the games' files one by one.
+constexpr const char* EarlierGamesFolder = "game";
+// Where the files converted for the browser are written before they go into the pack.
+constexpr const char* ConvertingFolder = ".converting";
 
 enum class Conversion { None, Png, Wav, Webm };
 
@@ -77,21 +82,20 @@ Conversion conversionOf(const fs::path& file, const std::string& enginePath) {
     }
 }
 
-// The name the site gives a file: converted files keep their name with the new kind's added, so
-// the names the game uses stay the names the engine sees.
-std::string siteName(const SiteFile& file) {
-    const std::string url = std::string(GamesFolder) + "/" + file.path;
+// The name a converted file is written under before it goes into the pack: its name with the new
+// kind's added, which tells the converter what to write.
+std::string convertedName(const SiteFile& file) {
     switch (file.conversion) {
         case Conversion::Png:
-            return url + ".png";
+            return file.path + ".png";
         case Conversion::Wav:
-            return url + ".wav";
+            return file.path + ".wav";
         case Conversion::Webm:
-            return url + ".webm";
+            return file.path + ".webm";
         case Conversion::None:
             break;
     }
-    return url;
+    return file.path;
 }
 
 // Every byte but letters, digits, "-._~" and "/" as %XX, as a URL's path takes a file name.
@@ -191,7 +195,8 @@ fs::path prepareOutput(const WebExportRequest& request, const std::vector<std::s
             throw WebExportError(output.string() +
                                  " is not empty and holds no exported game: choose a new or "
                                  "empty folder");
-        fs::remove_all(output / GamesFolder, error);
+        fs::remove_all(output / EarlierGamesFolder, error);
+        fs::remove_all(output / ConvertingFolder, error);
     }
     fs::create_directories(output, error);
     if (error) throw WebExportError("cannot make " + output.string() + ": " + error.message());
@@ -221,18 +226,17 @@ std::vector<std::string> copyPlayer(const fs::path& player, const fs::path& outp
     return names;
 }
 
-// Writes one game file into the site and returns it as written: a conversion that fails leaves
-// the file as it was, under its own name, and says why.
-SiteFile writeGameFile(SiteFile file, const fs::path& output,
-                       const std::function<void(double)>& fraction, WebExportResult& result) {
-    const fs::path target = output / siteName(file);
+// The file whose bytes go into the pack for a game file: the file itself, or its conversion for
+// the browser written into the folder converting. A conversion that fails leaves the file as it
+// was and says why.
+fs::path browserFile(const SiteFile& file, const fs::path& converting,
+                     const std::function<void(double)>& fraction, WebExportResult& result) {
+    if (file.conversion == Conversion::None) return file.source;
+    const fs::path target = converting / convertedName(file);
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     try {
         switch (file.conversion) {
-            case Conversion::None:
-                copyInto(file.source, target);
-                return file;
             case Conversion::Png:
                 WritePictureAsPng(utf8ToCp1251(file.source.string()), target.string());
                 break;
@@ -244,22 +248,69 @@ SiteFile writeGameFile(SiteFile file, const fs::path& output,
                 ConvertForBrowser(file.source.string(), target.string(), BrowserMedia::AsWebm,
                                   fraction);
                 break;
+            case Conversion::None:
+                break;
         }
         ++result.converted;
+        return target;
     } catch (const EngineError& failure) {
         fs::remove(target, error);
         result.problems.push_back(file.path + ": cannot convert it for the browser (" +
                                   cp1251ToUtf8(failure.what()) + "); it is copied as it is");
-        file.conversion = Conversion::None;
-        copyInto(file.source, output / siteName(file));
+        return file.source;
     }
-    return file;
 }
 
 std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
     for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
     return hash;
 }
+
+// Where a game file lies in the pack.
+struct PackedFile {
+    std::string path;  // as the engine opens it, from the folder holding the games
+    std::uint64_t at = 0;
+    std::uint64_t bytes = 0;
+};
+
+// The pack as it is written: each file's bytes after the last one's, and a hash of them all, so
+// that a game changed in any byte is a new version of the site.
+class PackWriter {
+  public:
+    explicit PackWriter(const fs::path& file)
+        : file_(file), out_(file, std::ios::binary | std::ios::trunc) {
+        if (!out_) throw WebExportError("cannot write " + file.string());
+    }
+
+    PackedFile append(const std::string& path, const fs::path& source) {
+        std::ifstream in(source, std::ios::binary);
+        if (!in) throw WebExportError("cannot read " + source.string());
+        PackedFile packed{path, size_, 0};
+        std::vector<char> buffer(1 << 16);
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+               in.gcount() > 0) {
+            const std::string_view chunk(buffer.data(), static_cast<std::size_t>(in.gcount()));
+            out_.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            hash_ = fnv1a(chunk, hash_);
+            packed.bytes += chunk.size();
+        }
+        if (!out_) throw WebExportError("cannot write " + file_.string());
+        size_ += packed.bytes;
+        return packed;
+    }
+
+    void finish() {
+        if (!out_.flush()) throw WebExportError("cannot write " + file_.string());
+    }
+    std::uint64_t size() const { return size_; }
+    std::uint64_t hash() const { return hash_; }
+
+  private:
+    fs::path file_;
+    std::ofstream out_;
+    std::uint64_t size_ = 0;
+    std::uint64_t hash_ = fnv1a("");
+};
 
 std::string jsonText(const std::function<void(JsonWriter&)>& write) {
     JsonWriter out;
@@ -275,22 +326,20 @@ void writeText(const fs::path& file, const std::string& text) {
 }
 
 std::string manifestText(const std::string& name, const std::vector<std::string>& games,
-                         const std::vector<SiteFile>& files, const fs::path& output,
+                         const std::vector<PackedFile>& files, std::uint64_t packBytes,
                          const std::vector<std::string>& fonts) {
     return jsonText([&](JsonWriter& out) {
         out.beginObject();
         out.key("files");
         out.beginArray();
-        for (const SiteFile& file : files) {
-            std::error_code error;
-            const std::string site = siteName(file);
+        for (const PackedFile& file : files) {
             out.beginObject();
+            out.key("at");
+            out.number(static_cast<std::int64_t>(file.at));
             out.key("bytes");
-            out.number(static_cast<std::int64_t>(fs::file_size(output / site, error)));
+            out.number(static_cast<std::int64_t>(file.bytes));
             out.key("path");
             out.utf8String(file.path);
-            out.key("url");
-            out.utf8String(urlPath(site));
             out.endObject();
         }
         out.endArray();
@@ -304,6 +353,13 @@ std::string manifestText(const std::string& name, const std::vector<std::string>
         out.endArray();
         out.key("name");
         out.utf8String(name);
+        out.key("pack");
+        out.beginObject();
+        out.key("bytes");
+        out.number(static_cast<std::int64_t>(packBytes));
+        out.key("url");
+        out.utf8String(PackName);
+        out.endObject();
         out.endObject();
     });
 }
@@ -413,7 +469,9 @@ WebExportResult ExportWebSite(const WebExportRequest& request, const ExportProgr
     }
 
     const std::vector<SiteFile> files = gameFiles(request.startDir, result.games);
-    std::vector<SiteFile> written;
+    const fs::path converting = output / ConvertingFolder;
+    PackWriter pack(output / PackName);
+    std::vector<PackedFile> packed;
     ExportStep step;
     step.total = files.size();
     for (const SiteFile& file : files) {
@@ -424,13 +482,15 @@ WebExportResult ExportWebSite(const WebExportRequest& request, const ExportProgr
             step.fraction = done;
             if (progress) progress(step);
         };
-        written.push_back(writeGameFile(file, output, fraction, result));
+        packed.push_back(pack.append(file.path, browserFile(file, converting, fraction, result)));
         ++step.done;
     }
+    pack.finish();
+    fs::remove_all(converting, error);
     result.files = files.size();
 
     const std::string manifest =
-        manifestText(request.programName, result.games, written, output, fonts);
+        manifestText(request.programName, result.games, packed, pack.size(), fonts);
     writeText(output / ManifestName, manifest);
     const bool hasIcon = fs::exists(output / "icon.svg", error);
     writeText(output / "app.webmanifest", webAppManifestText(request.programName, hasIcon));
@@ -438,10 +498,10 @@ WebExportResult ExportWebSite(const WebExportRequest& request, const ExportProgr
     std::vector<std::string> urls;
     for (const std::string& name : siteFiles) urls.push_back(urlPath(name));
     for (const std::string& font : fonts) urls.push_back(urlPath(font));
-    for (const SiteFile& file : written) urls.push_back(urlPath(siteName(file)));
+    urls.push_back(PackName);
     urls.push_back(ManifestName);
     urls.push_back("app.webmanifest");
-    std::uint64_t version = fnv1a(manifest);
+    std::uint64_t version = fnv1a(manifest, pack.hash());
     for (const std::string& name : siteFiles) version = fnv1a(readFile(output / name), version);
     writeText(output / "sw.js", serviceWorkerText(urls, version));
     if (progress) progress(step);

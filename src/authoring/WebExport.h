@@ -1,9 +1,9 @@
 #pragma once
 // A game made into a web site that any static web host serves: the web player's own files, the
-// game's files (sounds, videos and pictures a browser cannot play converted, under names of
-// their own), the list of those files, a web app manifest and a service worker that keeps the
-// site for playing offline. Every game a chain leads to (startprogram of a game beside it) comes
-// along. The game's own folders are only read.
+// game's files one after another in one pack (sounds, videos and pictures a browser cannot play
+// converted), the list of those files with where each lies in the pack, a web app manifest and a
+// service worker that keeps the site for playing offline. Every game a chain leads to
+// (startprogram of a game beside it) comes along. The game's own folders are only read.
 #include <cstddef>
 #include <functional>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-// A game written as a web site: the player's files, the game's files under the names the engine
-// opens, pictures a browser cannot decode as PNG, the games of a chain, and the output folders an
-// export refuses.
+// A game written as a web site: the player's files, the game's files in one pack under the names
+// the engine opens, pictures a browser cannot decode as PNG, the games of a chain, and the output
+// folders an export refuses.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -48,6 +48,9 @@ std::string tgaPicture() {
     return header + std::string("\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00\xFF\xFF\xFF", 12);
 }
 
+// A file name in Cyrillic and of mixed case, as the site's list names it (UTF-8).
+constexpr const char* WinterNotes = "data_quiz/Ёлка Зимой.TxT";
+
 // Two games in one folder: "quiz" leads on to "next" when its button is clicked, and "next" leads
 // back. A web player that is only a page.
 struct Games {
@@ -62,6 +65,7 @@ struct Games {
         start.write("data_quiz/corner.tga", tgaPicture());
         start.makeDir("data_quiz/sub");
         start.write("data_quiz/sub/notes of mine.txt", "kept");
+        start.write(WinterNotes, "winter");
         start.makeDir("data_next");
         start.writeLines("data_next/allbuttons.txt",
                          {"*button1*name*back.bmp#", "*button1*click*#startprogram ..\\QUIZ.EXE^"});
@@ -80,36 +84,61 @@ QJsonObject manifestOf(const fs::path& site) {
         .object();
 }
 
+// The game files of a site as the page cuts them out of the pack, by the names the engine opens.
+std::map<std::string, std::string> packedFiles(const fs::path& site) {
+    const QJsonObject manifest = manifestOf(site);
+    const std::string pack = readFile(site / manifest["pack"]["url"].toString().toStdString());
+    EXPECT_EQ(static_cast<qint64>(pack.size()), manifest["pack"]["bytes"].toInteger());
+    std::map<std::string, std::string> files;
+    for (const QJsonValue& file : manifest["files"].toArray()) {
+        const auto at = static_cast<std::size_t>(file["at"].toInteger());
+        const auto bytes = static_cast<std::size_t>(file["bytes"].toInteger());
+        EXPECT_LE(at + bytes, pack.size()) << file["path"].toString().toStdString();
+        files[file["path"].toString().toStdString()] = pack.substr(at, bytes);
+    }
+    return files;
+}
+
 TEST(WebExport, WritesThePlayerTheGamesOfTheChainAndTheirList) {
     Games games;
     const auto before = contents(games.start.path());
     const WebExportResult result = ExportWebSite(games.request(games.site.path()));
 
     EXPECT_EQ(result.games, (std::vector<std::string>{"quiz", "next"}));
-    EXPECT_EQ(result.files, 6u);
+    EXPECT_EQ(result.files, 7u);
     EXPECT_EQ(result.converted, 1u);
     EXPECT_TRUE(result.problems.empty());
     EXPECT_EQ(readFile(games.out("index.html")), "<!doctype html><title>player</title>");
-    EXPECT_EQ(readFile(games.out("game/data_quiz/ok.bmp")),
-              readFile(games.start.file("data_quiz/ok.bmp")));
     EXPECT_EQ(contents(games.start.path()), before) << "the game folders are only read";
 
     const QJsonObject manifest = manifestOf(games.site.path());
     EXPECT_EQ(manifest["name"].toString(), "quiz");
     EXPECT_EQ(manifest["games"].toArray(), (QJsonArray{"quiz", "next"}));
-    std::map<std::string, std::string> urls;
-    for (const QJsonValue& file : manifest["files"].toArray())
-        urls[file["path"].toString().toStdString()] = file["url"].toString().toStdString();
-    EXPECT_EQ(urls["data_quiz/ok.bmp"], "game/data_quiz/ok.bmp");
-    EXPECT_EQ(urls["data_quiz/corner.tga"], "game/data_quiz/corner.tga.png");
-    EXPECT_EQ(urls["data_quiz/sub/notes of mine.txt"], "game/data_quiz/sub/notes%20of%20mine.txt");
-    EXPECT_EQ(urls["data_next/back.bmp"], "game/data_next/back.bmp");
+}
+
+TEST(WebExport, TheGameFilesLieInOnePackUnderTheNamesTheEngineOpens) {
+    Games games;
+    ExportWebSite(games.request(games.site.path()));
+    const auto packed = packedFiles(games.site.path());
+    // Every file as it is, but the picture the browser cannot decode (converted, tested below).
+    for (const std::string& path :
+         {std::string("data_quiz/ok.bmp"), std::string("data_quiz/allbuttons.txt"),
+          std::string("data_quiz/sub/notes of mine.txt"), std::string(WinterNotes),
+          std::string("data_next/back.bmp"), std::string("data_next/allbuttons.txt")}) {
+        ASSERT_TRUE(packed.contains(path)) << path;
+        EXPECT_EQ(packed.at(path), readFile(fs::path(games.start.path()) / path)) << path;
+    }
+    EXPECT_TRUE(packed.contains("data_quiz/corner.tga")) << "a converted picture keeps its name";
+    EXPECT_EQ(packed.size(), 7u);
+    EXPECT_FALSE(fs::exists(games.out("game"))) << "no copies of the files beside the pack";
+    EXPECT_FALSE(fs::exists(games.out(".converting"))) << "the conversions are not left behind";
 }
 
 TEST(WebExport, APictureTheBrowserCannotDecodeBecomesThePngOfTheSamePixels) {
     Games games;
     ExportWebSite(games.request(games.site.path()));
-    const QImage png(QString::fromStdString(games.out("game/data_quiz/corner.tga.png").string()));
+    const std::string bytes = packedFiles(games.site.path()).at("data_quiz/corner.tga");
+    const QImage png = QImage::fromData(QByteArray::fromStdString(bytes), "PNG");
     ASSERT_EQ(png.size(), QSize(2, 2));
     EXPECT_EQ(png.pixelColor(0, 0), QColor(255, 0, 0));
     EXPECT_EQ(png.pixelColor(1, 0), QColor(0, 255, 0));
@@ -128,19 +157,35 @@ TEST(WebExport, TheSiteInstallsAsAnAppAndKeepsEveryFileForPlayingOffline) {
     EXPECT_EQ(app["start_url"].toString(), ".");
     EXPECT_EQ(app["icons"].toArray().at(0)["src"].toString(), "icon.svg");
     const std::string worker = readFile(games.out("sw.js"));
-    for (const char* url : {"\"index.html\"", "\"velmora.js\"", "\"icon.svg\"", "\"game.json\"",
-                            "\"game/data_quiz/corner.tga.png\"", "\"game/data_next/back.bmp\""})
+    for (const char* url :
+         {"\"index.html\"", "\"velmora.js\"", "\"icon.svg\"", "\"game.json\"", "\"game.pack\""})
         EXPECT_NE(worker.find(url), std::string::npos) << url;
 }
 
+// The service worker keeps a site until its version changes: any change of the game's files,
+// also one that keeps every size, must change it, or players offline keep the old game.
 TEST(WebExport, ExportingAgainReplacesTheGameFilesOfTheSiteAndChangesItsVersion) {
     Games games;
     ExportWebSite(games.request(games.site.path()));
     const std::string firstWorker = readFile(games.out("sw.js"));
     fs::remove(games.start.file("data_quiz/sub/notes of mine.txt"));
     ExportWebSite(games.request(games.site.path()));
-    EXPECT_FALSE(fs::exists(games.out("game/data_quiz/sub/notes of mine.txt")));
-    EXPECT_NE(readFile(games.out("sw.js")), firstWorker);
+    EXPECT_FALSE(packedFiles(games.site.path()).contains("data_quiz/sub/notes of mine.txt"));
+    const std::string secondWorker = readFile(games.out("sw.js"));
+    EXPECT_NE(secondWorker, firstWorker);
+
+    games.start.writePicture("data_quiz/ok.bmp", 4, 4, 0xFF0000);
+    ExportWebSite(games.request(games.site.path()));
+    EXPECT_NE(readFile(games.out("sw.js")), secondWorker) << "a picture of another colour";
+}
+
+TEST(WebExport, ASiteAnEarlierExportWroteFileByFileLosesThoseFiles) {
+    Games games;
+    games.site.write("game.json", "{}");
+    games.site.write("game/data_quiz/ok.bmp", "old");
+    ExportWebSite(games.request(games.site.path()));
+    EXPECT_FALSE(fs::exists(games.out("game")));
+    EXPECT_EQ(packedFiles(games.site.path()).size(), 7u);
 }
 
 TEST(WebExport, RefusesOutputFoldersThatAreNotItsOwn) {

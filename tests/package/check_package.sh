@@ -133,10 +133,12 @@ if [ -f "$root/usr/share/velmora/web-player/index.html" ]; then
   env -u DISPLAY HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
     "$root/usr/games/velmora" --export-web "$work/site" "$root/usr/share/velmora/data_demo" \
     >"$work/export.log" 2>&1 || fail "the installed demo could not be exported: $(cat "$work/export.log")"
-  for file in index.html velmora.js velmora.wasm game.json sw.js app.webmanifest \
-              game/data_demo/sunrise.avi.webm fonts/LiberationSans-Regular.ttf; do
+  for file in index.html velmora.js velmora.wasm game.json game.pack sw.js app.webmanifest \
+              fonts/LiberationSans-Regular.ttf; do
     [ -f "$work/site/$file" ] || fail "the exported site lacks $file"
   done
+  grep -q '"path": *"data_demo/sunrise.avi"' "$work/site/game.json" ||
+    fail "the exported site's list lacks the demo's video"
 else
   echo "(no web player in this package: scripts/build-web was not run before it was made)"
 fi

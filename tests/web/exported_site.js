@@ -3,7 +3,9 @@
 // both once the player first touches the page, as browsers hold sound back until then; in a
 // chained pair of games a tap on the first game's button brings the second game's page; a click
 // whose script pauses lets the page draw the scene as it is during the pause and goes on after it;
-// the file system sees files changed after a lookup. Exits 1 on the first failure.
+// the file system sees files changed after a lookup; a missing or damaged pack of the game's files
+// is said on the page; after a first visit the site plays with its host gone. Exits 1 on the
+// first failure.
 // Usage: node exported_site.js DESKTOP_PROGRAM DEMO_FOLDER WORK_FOLDER
 'use strict';
 
@@ -35,18 +37,34 @@ async function demoPlays(browser) {
   }
 }
 
+// Scenario text in the scenario files' code page: Latin letters and the Cyrillic alphabet.
+function cp1251(text) {
+  return Buffer.from(Array.from(text, c => {
+    const code = c.codePointAt(0);
+    if (code < 0x80) return code;
+    if (code >= 0x410 && code <= 0x44F) return code - 0x410 + 0xC0;
+    if (code === 0x401 || code === 0x451) return code === 0x401 ? 0xA8 : 0xB8;
+    throw new Error(`no code page 1251 byte for ${c}`);
+  }));
+}
+
+// The first game's button is a picture with a Cyrillic name of mixed case: it is only there to
+// be tapped when the page found it in the pack under the name the scenario gives.
 async function chainGoesOn(browser) {
   const games = path.join(work, 'chain');
   for (const game of ['data_first', 'data_second']) fs.mkdirSync(path.join(games, game), { recursive: true });
-  fs.copyFileSync(path.join(demo, 'btn_check.bmp'), path.join(games, 'data_first', 'ok.bmp'));
+  const button = 'Ёлка Кнопка.BmP';
+  fs.copyFileSync(path.join(demo, 'btn_check.bmp'), path.join(games, 'data_first', button));
   fs.writeFileSync(path.join(games, 'data_first', 'allbuttons.txt'),
-                   '*button1*name*ok.bmp#\r\n*button1*click*#startprogram ..\\second.exe^\r\n');
+                   cp1251(`*button1*name*${button}#\r\n*button1*click*#startprogram ..\\second.exe^\r\n`));
   fs.writeFileSync(path.join(games, 'data_second', 'allbacktexts.txt'), '*text1*string1*Second#\r\n');
   const site = path.join(work, 'chain-site');
   exportSite(path.join(games, 'data_first'), site);
   const server = await serve(site);
   try {
     const page = await open(browser, server);
+    const picture = await page.evaluate(path => velmoraPage.pictures.info(path), `/games/data_first/${button}`);
+    check(picture.handle >= 0, `the page did not load the picture ${button} from the pack: ${JSON.stringify(picture)}`);
     const navigation = page.waitForNavigation({ timeout: 15000 });
     await page.touchscreen.tap(20, 20);
     await navigation;
@@ -220,11 +238,63 @@ async function fileChangesAreSeen(browser) {
   }
 }
 
+// A site whose pack went missing or arrived cut short, or longer (a host's page in its place),
+// says so on the page instead of starting the game without its files.
+async function brokenPackIsSaid(browser) {
+  const site = path.join(work, 'demo-site');
+  const pack = path.join(site, 'game.pack');
+  const whole = fs.readFileSync(pack);
+  const cases = [
+    { damage: () => fs.rmSync(pack), says: /The game's files \(game\.pack\) could not be loaded: 404/ },
+    { damage: () => fs.writeFileSync(pack, whole.subarray(0, whole.length - 1000)),
+      says: /The game's files \(game\.pack\) are damaged: only \d+ bytes where game\.json lists \d+/ },
+    { damage: () => fs.writeFileSync(pack, Buffer.concat([whole, Buffer.from('<html>moved</html>')])),
+      says: /The game's files \(game\.pack\) are damaged: more bytes where game\.json lists \d+/ },
+  ];
+  const server = await serve(site);
+  try {
+    for (const { damage, says } of cases) {
+      damage();
+      const page = await browser.newPage();
+      await page.goto(`http://127.0.0.1:${server.address().port}/?args=--headless`);
+      await page.waitForFunction(() => window.velmoraPage && velmoraPage.exitCode !== null, { timeout: 30000 });
+      const shown = await page.evaluate(() => document.getElementById('loading-text').textContent);
+      check(says.test(shown), `a broken pack shows "${shown}", not ${says}`);
+      await page.close();
+    }
+  } finally {
+    fs.writeFileSync(pack, whole);
+    server.close();
+  }
+}
+
+// After the first visit the site plays with its host gone: the service worker answers with the
+// page, the engine and the pack it kept.
+async function playsOffline(browser) {
+  const site = path.join(work, 'offline-site');
+  fs.cpSync(path.join(work, 'demo-site'), site, { recursive: true });
+  const server = await serve(site);
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  let page = await open(browser, server);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.close();
+  server.close();
+  server.closeAllConnections();
+  page = await browser.newPage();
+  await page.goto(address);
+  await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstPaintMs, { timeout: 30000 });
+  const picture = await page.evaluate(() => velmoraPage.pictures.info('/games/data_demo/sun.bmp'));
+  check(picture.handle >= 0, `offline, the page lacks the demo's pictures: ${JSON.stringify(picture)}`);
+  await page.close();
+}
+
 (async () => {
   const browser = await launch({ width: 800, height: 600, hasTouch: true });
   try {
     await demoPlays(browser);
     await fileChangesAreSeen(browser);
+    await brokenPackIsSaid(browser);
+    await playsOffline(browser);
     await chainGoesOn(browser);
     await soundAndVideoAfterFirstTouch();
     await pauseLetsThePageDraw(browser);
