@@ -24,33 +24,15 @@
 namespace velmora {
 namespace {
 namespace fs = std::filesystem;
+using testing::ScopedEnvironment;
 using testing::TempDir;
-
-// Sets an environment variable for one test and puts back what was there.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // The icon comes in the sizes the package installed; a data folder earlier in the search wins,
 // as it does in the icon theme, and without an installed icon the window keeps the system's.
 TEST(InstalledIcon, IsTakenFromTheFirstDataFolderThatHoldsIt) {
     TempDir dir;
-    const ScopedVariable home("XDG_DATA_HOME", dir.path() + "home");
-    const ScopedVariable folders("XDG_DATA_DIRS", dir.path() + "first:" + dir.path() + "second");
+    const ScopedEnvironment home("XDG_DATA_HOME", dir.path() + "home");
+    const ScopedEnvironment folders("XDG_DATA_DIRS", dir.path() + "first:" + dir.path() + "second");
     EXPECT_TRUE(InstalledIcon().isNull());
 
     for (const std::string size : {"16x16", "48x48"}) {

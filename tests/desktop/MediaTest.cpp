@@ -26,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::PictureTrack;
+using testing::ScopedEnvironment;
 using testing::SoundTrack;
 using testing::TempDir;
 using testing::WavSamples;
@@ -46,25 +47,6 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     }
     return true;
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::vector<float> readSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

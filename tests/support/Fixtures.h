@@ -2,6 +2,7 @@
 // Small fixtures for tests: a temporary folder that a test fills with scenario files and
 // generated pictures, removed again when the test ends.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,19 @@ class TempDir {
 
   private:
     std::string path_;
+};
+
+// Sets an environment variable for the life of the object and puts back what was there.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const std::string& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 }  // namespace velmora::testing
