@@ -552,6 +552,30 @@
     element.pause();
   }
 
+  // The videos whose size the list of the game's files gives (file system node → size): such a
+  // video is opened at once, and its file reaches the element only once the engine has given the
+  // page its turn, since making a file address of it takes a while. A play asked for before then
+  // starts with the file.
+  const videoSizes = new Map();
+  let videoSource = null;
+  let videoWanted = false;
+  function cannotPlay(path) {
+    output('stderr', `${path}: this browser cannot play the video; its window stays blank`);
+  }
+  function giveVideoItsFile() {
+    const path = videoSource;
+    if (path === null || !videoElement) return;
+    const element = videoElement;
+    videoSource = null;
+    element.onerror = () => {
+      element.onerror = null;
+      cannotPlay(path);
+    };
+    element.src = urlOf(path);
+    if (videoWanted) play(element);
+    videoWanted = false;
+  }
+
   let sound = null;
   const media = {
     playSound(path) {
@@ -563,6 +587,17 @@
       } catch (error) { sound = null; }
     },
     soundPlaying() { return !!sound && !sound.paused && !sound.ended; },
+    // The size of a video the list gives, opened; null when the size has to be read (openVideo).
+    openVideoNow(path) {
+      const found = Module.FS.analyzePath(path);
+      const size = found.exists && videoSizes.get(found.object);
+      if (!size) return null;
+      if (videoElement) videoElement.onerror = null;
+      videoSource = path;
+      videoWanted = false;
+      setTimeout(giveVideoItsFile);
+      return size;
+    },
     async openVideo(path) {
       const video = videoElement || document.createElement('video');
       if (!Module.FS.analyzePath(path).exists) return { error: 'No such file or directory' };
@@ -572,21 +607,28 @@
         // A video the browser cannot decode (AVI, for one) leaves the window blank rather than
         // stopping the game: the player still has the rest of the scene.
         video.onerror = () => {
-          output('stderr', `${path}: this browser cannot play the video; its window stays blank`);
+          cannotPlay(path);
           resolve({ width: 0, height: 0 });
         };
       });
       video.onloadedmetadata = video.onerror = null;
       return opened;
     },
-    runVideo() { if (videoElement) play(videoElement); },
+    runVideo() {
+      if (videoSource !== null) videoWanted = true;
+      else if (videoElement) play(videoElement);
+    },
     stopVideo() {
+      videoSource = null;
+      videoWanted = false;
       if (!videoElement) return;
       forget(videoElement);
       videoElement.removeAttribute('src');
       videoElement.load();
     },
-    videoPlaying() { return !!videoElement && !videoElement.paused && !videoElement.ended; },
+    videoPlaying() {
+      return videoWanted || (!!videoElement && !videoElement.paused && !videoElement.ended);
+    },
   };
 
   const speech = {
@@ -809,6 +851,8 @@
     keepPathLookups(Module.FS);
     await fontsPromise;
     files.forEach((file, i) => writeFile(Module.FS, where(file), contents[i]));
+    for (const file of files)
+      if (file.video) videoSizes.set(Module.FS.lookupPath(where(file)).node, file.video);
     makeFolder(Module.FS, cwd);
     backdate(Module.FS, files.map(where).concat([cwd]));
     Module.FS.chdir(cwd);

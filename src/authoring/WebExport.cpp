@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -39,6 +40,9 @@ struct SiteFile {
     std::string
         path;  // as the engine opens it, from the folder holding the games: "data_demo/a.bmp"
     Conversion conversion = Conversion::None;
+    // A video's size as the program opens it, which the page takes without waiting for the
+    // browser to read the video.
+    std::optional<Size> video;
 };
 
 std::string lowerAscii(std::string text) {
@@ -56,11 +60,16 @@ bool isOneOf(const std::string& extension, std::initializer_list<const char*> ex
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
+bool isMediaFile(const fs::path& file) {
+    return isOneOf(extensionOf(file),
+                   {"wav", "mp3", "ogg", "oga", "opus", "avi", "mpg", "mpeg", "mp4", "m4a", "webm",
+                    "mkv", "wmv", "wma", "mov", "flv", "aac", "flac"});
+}
+
 // What a browser needs done to a file of the game before it can use it.
 Conversion conversionOf(const fs::path& file, const std::string& enginePath) {
     const std::string extension = extensionOf(file);
-    if (isOneOf(extension, {"wav", "mp3", "ogg", "oga", "opus", "avi", "mpg", "mpeg", "mp4", "m4a",
-                            "webm", "mkv", "wmv", "wma", "mov", "flv", "aac", "flac"})) {
+    if (isMediaFile(file)) {
         switch (BrowserMediaOf(file.string())) {
             case BrowserMedia::AsWav:
                 return Conversion::Wav;
@@ -165,8 +174,9 @@ std::vector<SiteFile> gameFiles(const std::string& startDir,
         for (const fs::path& file : found) {
             const std::string path =
                 fs::path("data_" + game) / file.lexically_relative(folder).generic_string();
-            files.push_back(
-                {file, fs::path(path).generic_string(), conversionOf(file, utf8ToCp1251(path))});
+            files.push_back({file, fs::path(path).generic_string(),
+                             conversionOf(file, utf8ToCp1251(path)),
+                             isMediaFile(file) ? VideoSizeOf(file.string()) : std::nullopt});
         }
     }
     return files;
@@ -271,6 +281,7 @@ struct PackedFile {
     std::string path;  // as the engine opens it, from the folder holding the games
     std::uint64_t at = 0;
     std::uint64_t bytes = 0;
+    std::optional<Size> video;
 };
 
 // The pack as it is written: each file's bytes after the last one's, and a hash of them all, so
@@ -285,7 +296,7 @@ class PackWriter {
     PackedFile append(const std::string& path, const fs::path& source) {
         std::ifstream in(source, std::ios::binary);
         if (!in) throw WebExportError("cannot read " + source.string());
-        PackedFile packed{path, size_, 0};
+        PackedFile packed{path, size_, 0, std::nullopt};
         std::vector<char> buffer(1 << 16);
         while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
                in.gcount() > 0) {
@@ -340,6 +351,15 @@ std::string manifestText(const std::string& name, const std::vector<std::string>
             out.number(static_cast<std::int64_t>(file.bytes));
             out.key("path");
             out.utf8String(file.path);
+            if (file.video) {
+                out.key("video");
+                out.beginObject();
+                out.key("height");
+                out.number(file.video->height);
+                out.key("width");
+                out.number(file.video->width);
+                out.endObject();
+            }
             out.endObject();
         }
         out.endArray();
@@ -483,6 +503,7 @@ WebExportResult ExportWebSite(const WebExportRequest& request, const ExportProgr
             if (progress) progress(step);
         };
         packed.push_back(pack.append(file.path, browserFile(file, converting, fraction, result)));
+        packed.back().video = file.video;
         ++step.done;
     }
     pack.finish();

@@ -365,6 +365,17 @@ BrowserMedia classifyForBrowser(const std::string& path) {
     return BrowserMedia::Unusable;
 }
 
+std::optional<Size> probeVideoSize(const std::string& path) {
+    try {
+        const Input input = openInput(path);
+        if (input.video < 0) return std::nullopt;
+        const AVCodecParameters& picture = *input.format->streams[input.video]->codecpar;
+        return Size{picture.width, picture.height};
+    } catch (const MediaError&) {
+        return std::nullopt;
+    }
+}
+
 void convertMediaForBrowser(const std::string& path, const std::string& target, BrowserMedia kind,
                             const std::function<void(double)>& progress) {
     Converter(openInput(path), target, kind).run(progress);

@@ -163,6 +163,11 @@ BrowserMedia BrowserMediaOf(const std::string& path) {
     return module ? module->browserMediaOf(path) : BrowserMedia::Unusable;
 }
 
+std::optional<Size> VideoSizeOf(const std::string& path) {
+    const MediaModule* module = mediaModule();
+    return module ? module->videoSizeOf(path) : std::nullopt;
+}
+
 void ConvertForBrowser(const std::string& path, const std::string& target, BrowserMedia kind,
                        const std::function<void(double)>& progress) {
     const MediaModule* module = mediaModule();

@@ -38,6 +38,7 @@ struct MediaModule {
     std::string (*probeMedia)(const std::string& enginePath, MediaUse use);
     std::unique_ptr<SpeechOutput> (*openSystemSpeech)(const std::string& engine);
     BrowserMedia (*browserMediaOf)(const std::string& path);
+    std::optional<Size> (*videoSizeOf)(const std::string& path);
     void (*convertForBrowser)(const std::string& path, const std::string& target, BrowserMedia kind,
                               const std::function<void(double)>& progress);
 };
@@ -48,6 +49,7 @@ FfmpegPicture decodePictureWithFfmpeg(const std::string& bytes, FfmpegPictureCod
 std::string probeMedia(const std::string& enginePath, MediaUse use);
 std::unique_ptr<SpeechOutput> openSystemSpeech(const std::string& engine);
 BrowserMedia classifyForBrowser(const std::string& path);
+std::optional<Size> probeVideoSize(const std::string& path);
 void convertMediaForBrowser(const std::string& path, const std::string& target, BrowserMedia kind,
                             const std::function<void(double)>& progress);
 

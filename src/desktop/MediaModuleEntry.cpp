@@ -6,6 +6,7 @@ velmora_media_module() {
     static const velmora::MediaModule table{
         &velmora::openMediaSystem,    &velmora::decodePictureWithFfmpeg,
         &velmora::probeMedia,         &velmora::openSystemSpeech,
-        &velmora::classifyForBrowser, &velmora::convertMediaForBrowser};
+        &velmora::classifyForBrowser, &velmora::probeVideoSize,
+        &velmora::convertMediaForBrowser};
     return &table;
 }

@@ -4,7 +4,10 @@
 // and ADPCM sounds, which a game exported for the web carries converted. Paths are native file
 // system paths.
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/Geometry.h"
 
 namespace velmora {
 
@@ -17,6 +20,10 @@ enum class BrowserMedia {
 
 // What a browser needs done to the file.
 BrowserMedia BrowserMediaOf(const std::string& path);
+
+// The size of the file's pictures, as the video window opens it: its video track's width and
+// height. Nothing for a file without pictures or one that cannot be read.
+std::optional<Size> VideoSizeOf(const std::string& path);
 
 // Writes the converted file to target (AsWav or AsWebm); progress hears the fraction done, from
 // 0 to 1. Throws MediaError, with the library's words, when the file cannot be converted.

@@ -79,6 +79,13 @@ EM_JS(int, js_picture_info, (const char* path, int* out), {
 });
 EM_JS(void, js_play_sound, (const char* path), { velmoraPage.media.playSound(UTF8ToString(path)); });
 EM_JS(int, js_sound_playing, (), { return velmoraPage.media.soundPlaying() ? 1 : 0; });
+EM_JS(int, js_open_video_now, (const char* path, int* size), {
+    const opened = velmoraPage.media.openVideoNow(UTF8ToString(path));
+    if (!opened) return 0;
+    HEAP32[size >> 2] = opened.width | 0;
+    HEAP32[(size >> 2) + 1] = opened.height | 0;
+    return 1;
+});
 EM_ASYNC_JS(char*, js_open_video, (const char* path, int* size), {
     const opened = await velmoraPage.media.openVideo(UTF8ToString(path));
     HEAP32[size >> 2] = opened.width | 0;
@@ -258,7 +265,9 @@ bool soundPlaying() {
 
 Size openVideo(const std::string& nativePath, std::string& error) {
     int size[2] = {};
-    error = takeText(js_open_video(nativePath.c_str(), size));
+    // The list of the game's files gives most videos' sizes; the page reads the others first.
+    if (!js_open_video_now(nativePath.c_str(), size))
+        error = takeText(js_open_video(nativePath.c_str(), size));
     return {size[0], size[1]};
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "authoring/WebExport.h"
+#include "desktop/MediaFixtures.h"
 #include "support/Fixtures.h"
 
 namespace velmora {
@@ -132,6 +133,23 @@ TEST(WebExport, TheGameFilesLieInOnePackUnderTheNamesTheEngineOpens) {
     EXPECT_EQ(packed.size(), 7u);
     EXPECT_FALSE(fs::exists(games.out("game"))) << "no copies of the files beside the pack";
     EXPECT_FALSE(fs::exists(games.out(".converting"))) << "the conversions are not left behind";
+}
+
+// The page lays a video's window out without waiting for the browser to read the video.
+TEST(WebExport, TheListGivesTheSizeOfEachVideoAndOfNoOtherFile) {
+    Games games;
+    testing::writeMedia(games.start.file("data_quiz/clip.avi"),
+                        testing::solidColours(48, 32, 5, {0x00FF00}), std::nullopt);
+    testing::writeMedia(games.start.file("data_quiz/chime.wav"), std::nullopt,
+                        testing::SoundTrack{0.2, 440.0});
+    ExportWebSite(games.request(games.site.path()));
+    std::map<std::string, QJsonValue> videos;
+    for (const QJsonValue& file : manifestOf(games.site.path())["files"].toArray())
+        videos[file["path"].toString().toStdString()] = file["video"];
+    ASSERT_TRUE(videos.contains("data_quiz/clip.avi"));
+    EXPECT_EQ(videos["data_quiz/clip.avi"], (QJsonObject{{"width", 48}, {"height", 32}}));
+    for (const auto& [path, video] : videos)
+        EXPECT_EQ(video.isUndefined(), path != "data_quiz/clip.avi") << path;
 }
 
 TEST(WebExport, APictureTheBrowserCannotDecodeBecomesThePngOfTheSamePixels) {

@@ -33,7 +33,8 @@ Probed probe(const std::string& path) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return {};
     avformat_find_stream_info(format, nullptr);
-    Probed probed{format->iformat->name};
+    Probed probed;
+    probed.container = format->iformat->name;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVCodecParameters& codec = *format->streams[i]->codecpar;
         if (codec.codec_type == AVMEDIA_TYPE_VIDEO) {
@@ -116,6 +117,17 @@ TEST(ConvertForBrowser, AnAdpcmSoundBecomesPlainPcmOfTheSameLength) {
     EXPECT_EQ(converted.audio, "pcm_s16le");
     EXPECT_NEAR(converted.seconds, 0.5, 0.05);
     EXPECT_EQ(BrowserMediaOf(dir.file("voice.wav.wav")), BrowserMedia::Plays);
+}
+
+TEST(VideoSizeOf, IsTheSizeOfAVideosPicturesAndNothingForOtherFiles) {
+    TempDir dir;
+    testing::writeMedia(dir.file("clip.avi"), blueThenRed(), SoundTrack{0.5, 440.0});
+    testing::writeMedia(dir.file("voice.wav"), std::nullopt, SoundTrack{0.5, 440.0});
+    dir.write("broken.avi", "RIFF\x10\x01\x01\x01AVI LIST not really a video");
+    EXPECT_EQ(VideoSizeOf(dir.file("clip.avi")), (Size{96, 64}));
+    EXPECT_EQ(VideoSizeOf(dir.file("voice.wav")), std::nullopt);
+    EXPECT_EQ(VideoSizeOf(dir.file("broken.avi")), std::nullopt);
+    EXPECT_EQ(VideoSizeOf(dir.file("missing.avi")), std::nullopt);
 }
 
 TEST(ConvertForBrowser, AFileThatCannotBeReadSaysWhy) {

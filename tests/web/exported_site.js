@@ -16,25 +16,41 @@ const { launch, serve, exportSite: exportWith, open, bmp, check } = require('./s
 const [desktop, demo, work] = process.argv.slice(2);
 const exportSite = (game, site) => exportWith(desktop, game, site);
 
+// The video plays in a window of the same bounds whether the list of the game's files gives its
+// size (the page opens it at once) or not, as an older export wrote the list (the page waits for
+// the browser to read the video).
 async function demoPlays(browser) {
   const site = path.join(work, 'demo-site');
   exportSite(demo, site);
-  const server = await serve(site);
-  try {
-    const page = await open(browser, server);
-    await page.waitForFunction(() => {
-      const video = document.querySelector('video');
-      return video && video.currentTime > 0.2;
-    }, { timeout: 15000 }).catch(() => {});
-    const video = await page.evaluate(() => {
-      const element = document.querySelector('video');
-      return element && { time: element.currentTime, width: element.videoWidth, error: element.error && element.error.code };
-    });
-    check(video && video.time > 0.2 && video.width > 0 && !video.error,
-          `the demo's converted video does not play in the page: ${JSON.stringify(video)}`);
-  } finally {
-    server.close();
+  const unsized = path.join(work, 'demo-site-unsized');
+  fs.cpSync(site, unsized, { recursive: true });
+  const list = JSON.parse(fs.readFileSync(path.join(unsized, 'game.json'), 'utf8'));
+  check(list.files.some(file => file.video), "the list of the demo's files gives no video's size");
+  for (const file of list.files) delete file.video;
+  fs.writeFileSync(path.join(unsized, 'game.json'), JSON.stringify(list));
+  const windows = [];
+  for (const folder of [site, unsized]) {
+    const server = await serve(folder);
+    try {
+      const page = await open(browser, server);
+      await page.waitForFunction(() => {
+        const video = document.querySelector('video');
+        return video && video.currentTime > 0.2;
+      }, { timeout: 15000 }).catch(() => {});
+      const video = await page.evaluate(() => {
+        const element = document.querySelector('video');
+        return element && { time: element.currentTime, width: element.videoWidth, error: element.error && element.error.code,
+                            window: [element.style.left, element.style.top, element.style.width, element.style.height] };
+      });
+      check(video && video.time > 0.2 && video.width > 0 && !video.error,
+            `the demo's converted video does not play in the page (${path.basename(folder)}): ${JSON.stringify(video)}`);
+      windows.push(JSON.stringify(video.window));
+      await page.close();
+    } finally {
+      server.close();
+    }
   }
+  check(windows[0] === windows[1], `the video's window differs with and without its size in the list: ${windows}`);
 }
 
 // Scenario text in the scenario files' code page: Latin letters and the Cyrillic alphabet.
