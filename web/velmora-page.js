@@ -576,17 +576,25 @@
     videoWanted = false;
   }
 
+  // A sound, too, gets its file once the engine has given the page its turn; it counts as playing
+  // from the moment it is asked for.
   let sound = null;
+  let soundWaiting = false;
   const media = {
     playSound(path) {
       if (sound) forget(sound);
-      sound = null;
-      try {
-        sound = new Audio(urlOf(path));
-        play(sound);
-      } catch (error) { sound = null; }
+      const element = sound = new Audio();
+      soundWaiting = true;
+      setTimeout(() => {
+        if (sound !== element) return;
+        soundWaiting = false;
+        try {
+          element.src = urlOf(path);
+          play(element);
+        } catch (error) { sound = null; }
+      });
     },
-    soundPlaying() { return !!sound && !sound.paused && !sound.ended; },
+    soundPlaying() { return !!sound && (soundWaiting || (!sound.paused && !sound.ended)); },
     // The size of a video the list gives, opened; null when the size has to be read (openVideo).
     openVideoNow(path) {
       const found = Module.FS.analyzePath(path);
