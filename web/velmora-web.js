@@ -209,6 +209,9 @@ async function main() {
              `--window-size=${client.width},${client.height}`],
       defaultViewport: { width: client.width, height: client.height },
       handleSIGINT: false, handleSIGTERM: false, handleSIGHUP: false,
+      // The runner follows no request of the page's: without the browser reporting each one,
+      // the page loads as it does for a player, with no tools attached.
+      networkEnabled: false, issuesEnabled: false,
     });
     for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143], ['SIGHUP', 129]])
       process.once(signal, () => browser.close().finally(() => process.exit(code)));
