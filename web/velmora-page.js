@@ -716,9 +716,10 @@
     }
   }
 
+  // The file system keeps the bytes it is given (a piece of the pack) rather than a copy of them.
   function writeFile(FS, path, bytes) {
     makeFolder(FS, path.slice(0, path.lastIndexOf('/')));
-    FS.writeFile(path, bytes);
+    FS.writeFile(path, bytes, { canOwn: true });
   }
 
   function commandLine() {
