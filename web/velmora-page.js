@@ -206,8 +206,13 @@
     shapingFaces.set(family + '|' + weight, { font: new harfBuzz.Font(face), upem: face.upem });
   }
 
+  // One buffer serves every shaping: a buffer made for each stays in HarfBuzz's memory until the
+  // garbage collector notices it, and a scene of many captions makes thousands.
+  let shapingBuffer = null;
+  let withoutKerning = null;
   function shapedAdvances(font, text, features) {
-    const buffer = new harfBuzz.Buffer();
+    const buffer = shapingBuffer || (shapingBuffer = new harfBuzz.Buffer());
+    buffer.reset();
     buffer.addText(text);
     buffer.guessSegmentProperties();
     harfBuzz.shape(font, buffer, features);
@@ -223,7 +228,8 @@
     if (shaping && text) {
       const scale = +parsed[2] / shaping.upem * 64;
       const kerned = shapedAdvances(shaping.font, text);
-      const plain = shapedAdvances(shaping.font, text, [new harfBuzz.Feature('kern', 0)]);
+      withoutKerning = withoutKerning || [new harfBuzz.Feature('kern', 0)];
+      const plain = shapedAdvances(shaping.font, text, withoutKerning);
       width = 0;
       plain.forEach((advance, i) => {
         width += Math.floor(advance * scale) / 64 + Math.round((kerned[i] - advance) * scale) / 64;
