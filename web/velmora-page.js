@@ -242,6 +242,26 @@
     return width;
   }
 
+  // A text the engine passes, UTF-8 in its memory. A short one is read byte by byte: calling the
+  // browser's decoder costs more than that, and a scene measures thousands of captions.
+  const utf8Decoder = new TextDecoder();
+  function engineText(address) {
+    const bytes = Module.HEAPU8;
+    let end = address;
+    while (bytes[end]) ++end;
+    if (end - address > 96) return utf8Decoder.decode(bytes.subarray(address, end));
+    let text = '';
+    for (let i = address; i < end;) {
+      const lead = bytes[i++];
+      let code = lead;
+      if (lead >= 0xF0) code = ((lead & 0x07) << 18) | ((bytes[i++] & 0x3F) << 12) | ((bytes[i++] & 0x3F) << 6) | (bytes[i++] & 0x3F);
+      else if (lead >= 0xE0) code = ((lead & 0x0F) << 12) | ((bytes[i++] & 0x3F) << 6) | (bytes[i++] & 0x3F);
+      else if (lead >= 0xC0) code = ((lead & 0x1F) << 6) | (bytes[i++] & 0x3F);
+      text += String.fromCodePoint(code);
+    }
+    return text;
+  }
+
   // ---- the canvas --------------------------------------------------------------------------
   const patterns = new Map();
   let paintedSize = [0, 0];  // the client size last painted, in CSS pixels
@@ -880,7 +900,7 @@
   }
 
   window.velmoraPage = {
-    canvas, elements: elementsApi, readers: readersApi, media, speech, exitCode: null, writtenFiles,
+    canvas, engineText, elements: elementsApi, readers: readersApi, media, speech, exitCode: null, writtenFiles,
     // The next game of a chain, in the same site: the page starts again with it. A run of the
     // runner has its own command line and plays one game, as the desktop program's run does.
     playGame(name) {

@@ -46,7 +46,7 @@ EM_JS(void, js_draw_button_face, (int x, int y, int w, int h, const char* face, 
 });
 EM_JS(void, js_draw_focus_ring, (int x, int y, int w, int h), { velmoraPage.canvas.drawFocusRing(x, y, w, h); });
 EM_JS(double, js_text_width, (const char* font, const char* text), {
-    return velmoraPage.canvas.textWidth(UTF8ToString(font), UTF8ToString(text));
+    return velmoraPage.canvas.textWidth(velmoraPage.engineText(font), velmoraPage.engineText(text));
 });
 EM_JS(void, js_create_element, (int control, int kind), { velmoraPage.elements.create(control, kind); });
 EM_JS(void, js_place_element, (int control, int x, int y, int w, int h, int visible), {
