@@ -203,20 +203,32 @@
   function addShapingFace(family, weight, bytes) {
     if (!harfBuzz) return;
     const face = new harfBuzz.Face(new harfBuzz.Blob(bytes), 0);
-    shapingFaces.set(family + '|' + weight, { font: new harfBuzz.Font(face), upem: face.upem });
+    // advances: each glyph's own advance, in font units, as it is first needed.
+    shapingFaces.set(family + '|' + weight,
+                     { font: new harfBuzz.Font(face), upem: face.upem, advances: new Map() });
   }
 
-  // One buffer serves every shaping: a buffer made for each stays in HarfBuzz's memory until the
-  // garbage collector notices it, and a scene of many captions makes thousands.
+  // The glyphs of a text shaped with kerning and each one's advance. One buffer serves every
+  // shaping: a buffer made for each stays in HarfBuzz's memory until the garbage collector
+  // notices it, and a scene of many captions makes thousands.
   let shapingBuffer = null;
-  let withoutKerning = null;
-  function shapedAdvances(font, text, features) {
+  function shapedGlyphs(font, text) {
     const buffer = shapingBuffer || (shapingBuffer = new harfBuzz.Buffer());
     buffer.reset();
     buffer.addText(text);
     buffer.guessSegmentProperties();
-    harfBuzz.shape(font, buffer, features);
-    return buffer.getGlyphPositions().map(position => position.xAdvance);
+    harfBuzz.shape(font, buffer);
+    const positions = buffer.getGlyphPositions();
+    return buffer.getGlyphInfos().map((info, i) => ({ glyph: info.codepoint, advance: positions[i].xAdvance }));
+  }
+
+  // A glyph's advance without kerning: its own, but none for a glyph the shaping hid (a soft
+  // hyphen), as shaping with kerning turned off gives it.
+  function plainAdvance(shaping, glyph, kerned) {
+    if (kerned === 0) return 0;
+    let advance = shaping.advances.get(glyph);
+    if (advance === undefined) shaping.advances.set(glyph, advance = shaping.font.glyphHAdvance(glyph));
+    return advance;
   }
 
   function textWidth(css, text) {
@@ -226,14 +238,14 @@
     const parsed = /^(bold )?(\d+)px "(.*)"$/.exec(css);
     const shaping = parsed && shapingFaces.get(parsed[3] + '|' + (parsed[1] ? 'bold' : 'normal'));
     if (shaping && text) {
+      // As the desktop lays a line out: each glyph's advance rounded down to 1/64 px, and its
+      // kerning rounded to the nearest 1/64 px.
       const scale = +parsed[2] / shaping.upem * 64;
-      const kerned = shapedAdvances(shaping.font, text);
-      withoutKerning = withoutKerning || [new harfBuzz.Feature('kern', 0)];
-      const plain = shapedAdvances(shaping.font, text, withoutKerning);
       width = 0;
-      plain.forEach((advance, i) => {
-        width += Math.floor(advance * scale) / 64 + Math.round((kerned[i] - advance) * scale) / 64;
-      });
+      for (const { glyph, advance } of shapedGlyphs(shaping.font, text)) {
+        const plain = plainAdvance(shaping, glyph, advance);
+        width += Math.floor(plain * scale) / 64 + Math.round((advance - plain) * scale) / 64;
+      }
     } else {
       context.font = css;
       width = context.measureText(text).width;
