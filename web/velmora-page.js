@@ -190,7 +190,7 @@
   // HarfBuzz cannot be loaded.
   let harfBuzz = null;
   const shapingFaces = new Map();  // "family|weight" → { font, upem }
-  const lineWidths = new Map();    // CSS font + text → width
+  const measuringFonts = new Map();    // CSS font → how it is measured, and the widths measured in it
 
   async function loadHarfBuzz() {
     try {
@@ -231,16 +231,26 @@
     return advance;
   }
 
+  // A CSS font as the engine names it ('bold 16px "Liberation Sans"'): the face HarfBuzz shapes
+  // with, the scale from its units to 1/64 px and the widths measured in it so far.
+  function measuringFont(css) {
+    let measuring = measuringFonts.get(css);
+    if (!measuring) {
+      const parsed = /^(bold )?(\d+)px "(.*)"$/.exec(css);
+      const shaping = parsed && shapingFaces.get(parsed[3] + '|' + (parsed[1] ? 'bold' : 'normal'));
+      measuring = { shaping, scale: shaping ? +parsed[2] / shaping.upem * 64 : 0, widths: new Map() };
+      measuringFonts.set(css, measuring);
+    }
+    return measuring;
+  }
+
   function textWidth(css, text) {
-    const key = css + '\u0001' + text;
-    let width = lineWidths.get(key);
+    const { shaping, scale, widths } = measuringFont(css);
+    let width = widths.get(text);
     if (width !== undefined) return width;
-    const parsed = /^(bold )?(\d+)px "(.*)"$/.exec(css);
-    const shaping = parsed && shapingFaces.get(parsed[3] + '|' + (parsed[1] ? 'bold' : 'normal'));
     if (shaping && text) {
       // As the desktop lays a line out: each glyph's advance rounded down to 1/64 px, and its
       // kerning rounded to the nearest 1/64 px.
-      const scale = +parsed[2] / shaping.upem * 64;
       width = 0;
       for (const { glyph, advance } of shapedGlyphs(shaping.font, text)) {
         const plain = plainAdvance(shaping, glyph, advance);
@@ -250,12 +260,12 @@
       context.font = css;
       width = context.measureText(text).width;
     }
-    lineWidths.set(key, width);
+    widths.set(text, width);
     return width;
   }
 
   // A text the engine passes, UTF-8 in its memory. A short one is read byte by byte: calling the
-  // browser's decoder costs more than that, and a scene measures thousands of captions.
+  // browser's decoder costs more than that, and a scene measures and draws thousands of captions.
   const utf8Decoder = new TextDecoder();
   function engineText(address) {
     const bytes = Module.HEAPU8;

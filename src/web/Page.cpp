@@ -36,7 +36,8 @@ EM_JS(void, js_fill_tiles, (int picture, int x, int y, int w, int h, int ox, int
 EM_JS(void, js_clip, (int x, int y, int w, int h), { velmoraPage.canvas.clip(x, y, w, h); });
 EM_JS(void, js_unclip, (), { velmoraPage.canvas.unclip(); });
 EM_JS(void, js_draw_text, (const char* text, double x, double baseline, const char* font, const char* color), {
-    velmoraPage.canvas.drawText(UTF8ToString(text), x, baseline, UTF8ToString(font), UTF8ToString(color));
+    const read = velmoraPage.engineText;
+    velmoraPage.canvas.drawText(read(text), x, baseline, read(font), read(color));
 });
 EM_JS(void, js_draw_shape, (int form, int x, int y, int w, int h, double pen_width, const char* pen, const char* brush), {
     velmoraPage.canvas.drawShape(form, x, y, w, h, pen_width, UTF8ToString(pen), UTF8ToString(brush));
