@@ -143,7 +143,9 @@ void Session::FormDestroy() {
 int Session::run() {
     QApplication::setQuitOnLastWindowClosed(!options_.inspecting());
     window_.show();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    FormDestroy();
+    return exitCode;
 }
 
 void Session::activate() {

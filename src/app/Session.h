@@ -27,10 +27,12 @@ class Session {
             std::unique_ptr<ProgramLauncher> launcher = nullptr);
     ~Session();
 
-    // Shows the window and runs the event loop; returns the exit code.
+    // Shows the window and runs the event loop; returns the exit code, the media closed.
     int run();
 
     QtMainWindow& window() { return window_; }
+    // Whether reading aloud was switched on, which opened a speech engine.
+    bool openedSpeech() const { return speech_ != nullptr; }
     Game& game() { return *game_; }
     const InspectionLog& log() const { return log_; }
 

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -103,6 +105,31 @@ int runWebExport(int argc, char** argv, const Options& options, const std::strin
                         QCoreApplication::applicationDirPath().toStdString());
 }
 
+// Whether the end of a session must go in order: when the player copied or selected text in a
+// field, which the toolkit hands to the desktop's clipboard manager as it shuts down; when a
+// speech engine was opened, so that it is closed as it expects; and under the sanitizers, whose
+// leak check at the end is part of the tests.
+bool teardownMatters(const Session& session) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)session;
+    return true;
+#else
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard->ownsClipboard() || clipboard->ownsSelection() || session.openedSpeech();
+#endif
+}
+
+// The end of a session once the window is closed, the media are closed and every file the run
+// writes (the player's mark, the dump) is written: freeing thousands of controls and shutting the
+// toolkit down would only give back memory the system takes back anyway, and for a large scene it
+// takes about as long as showing its window did.
+[[noreturn]] void endAtOnce(int exitCode) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
 int run(int argc, char** argv) {
     CommandLine read = ReadCommandLine(argc, argv);
     if (!read.options) return 2;
@@ -173,7 +200,9 @@ int run(int argc, char** argv) {
     if (options.test) return RunWalkthroughTests(options, programPath, launchDir);
     if (options.preview) return WritePreview(options, programPath);
     Session session(options, programPath);
-    return session.run();
+    const int exitCode = session.run();
+    if (!teardownMatters(session)) endAtOnce(exitCode);
+    return exitCode;
 }
 
 }  // namespace
