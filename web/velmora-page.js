@@ -189,8 +189,8 @@
   // measures with whole-pixel advances, which wraps words elsewhere; it stands in only when
   // HarfBuzz cannot be loaded.
   let harfBuzz = null;
-  const shapingFaces = new Map();  // "family|weight" → { font, upem }
-  const measuringFonts = new Map();    // CSS font → how it is measured, and the widths measured in it
+  const shapingFaces = new Map();    // "family|weight" → { font, upem, advances }
+  const measuringFonts = new Map();  // CSS font → its face and scale, and its widths so far
 
   async function loadHarfBuzz() {
     try {
@@ -219,7 +219,8 @@
     buffer.guessSegmentProperties();
     harfBuzz.shape(font, buffer);
     const positions = buffer.getGlyphPositions();
-    return buffer.getGlyphInfos().map((info, i) => ({ glyph: info.codepoint, advance: positions[i].xAdvance }));
+    return buffer.getGlyphInfos().map((info, i) =>
+      ({ glyph: info.codepoint, advance: positions[i].xAdvance }));
   }
 
   // A glyph's advance without kerning: its own, but none for a glyph the shaping hid (a soft
@@ -227,7 +228,8 @@
   function plainAdvance(shaping, glyph, kerned) {
     if (kerned === 0) return 0;
     let advance = shaping.advances.get(glyph);
-    if (advance === undefined) shaping.advances.set(glyph, advance = shaping.font.glyphHAdvance(glyph));
+    if (advance === undefined)
+      shaping.advances.set(glyph, advance = shaping.font.glyphHAdvance(glyph));
     return advance;
   }
 
@@ -275,10 +277,10 @@
     let text = '';
     for (let i = address; i < end;) {
       const lead = bytes[i++];
-      let code = lead;
-      if (lead >= 0xF0) code = ((lead & 0x07) << 18) | ((bytes[i++] & 0x3F) << 12) | ((bytes[i++] & 0x3F) << 6) | (bytes[i++] & 0x3F);
-      else if (lead >= 0xE0) code = ((lead & 0x0F) << 12) | ((bytes[i++] & 0x3F) << 6) | (bytes[i++] & 0x3F);
-      else if (lead >= 0xC0) code = ((lead & 0x1F) << 6) | (bytes[i++] & 0x3F);
+      // The lead byte tells how many bytes follow; each adds six bits.
+      const following = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+      let code = following ? lead & (0x3F >> following) : lead;
+      for (let k = 0; k < following; ++k) code = (code << 6) | (bytes[i++] & 0x3F);
       text += String.fromCodePoint(code);
     }
     return text;
@@ -922,7 +924,8 @@
   }
 
   window.velmoraPage = {
-    canvas, engineText, elements: elementsApi, readers: readersApi, media, speech, exitCode: null, writtenFiles,
+    canvas, engineText, elements: elementsApi, readers: readersApi, media, speech, exitCode: null,
+    writtenFiles,
     // The next game of a chain, in the same site: the page starts again with it. A run of the
     // runner has its own command line and plays one game, as the desktop program's run does.
     playGame(name) {
