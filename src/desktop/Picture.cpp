@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "desktop/FfmpegImage.h"
+#include "desktop/FreshMemory.h"
 #include "desktop/PictureQt.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
@@ -220,7 +221,7 @@ std::optional<QImage> readPlainBitmapFile(const std::string& enginePath) {
     const std::optional<PlainBitmapLayout> layout = plainBitmapLayout(headers, status.st_size);
     if (!layout) return std::nullopt;
 
-    QImage image(layout->width, layout->rows, QImage::Format_RGB32);
+    QImage image = ImageToFill(layout->width, layout->rows, QImage::Format_RGB32);
     if (image.isNull()) return std::nullopt;
     constexpr std::int64_t kBlockBytes = 64 * 1024;
     const int rowsPerBlock =

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include <algorithm>
 
 #include "desktop/DisplayServer.h"
+#include "desktop/FreshMemory.h"
 #include "desktop/GameStyle.h"
 #include "desktop/PictureQt.h"
 #include "desktop/QtAccessibility.h"
@@ -288,6 +290,7 @@ class QtMainWindow::Form : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
+        prepareWindowMemory(painter);
         const QRect dirty = event->rect();
         painter.fillRect(dirty, toQColor(owner_.color()));
         // Millions of one-pixel tiles are painted as one fill.
@@ -387,9 +390,22 @@ class QtMainWindow::Form : public QWidget {
     }
 
   private:
+    // The first paint into new window memory fills all of it (the first frame, or the first
+    // after a resize): the memory is asked for in one go rather than a page at a time.
+    void prepareWindowMemory(QPainter& painter) {
+        const QPaintEngine* engine = painter.paintEngine();
+        QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image) return;
+        const QImage& pixels = *static_cast<QImage*>(device);
+        if (pixels.constBits() == preparedPixels_) return;
+        preparedPixels_ = pixels.constBits();
+        PrepareForWriting(pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
+    }
+
     QtMainWindow& owner_;
     TileRunCache tileRuns_;
     bool closed_ = false;
+    const uchar* preparedPixels_ = nullptr;
 };
 
 namespace {

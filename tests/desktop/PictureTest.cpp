@@ -453,7 +453,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // than one read.
                       PlainBitmapCase{"many reads", 701, 97, false, 0, true},
                       PlainBitmapCase{"many reads, top down", 701, 97, true, 7},
-                      PlainBitmapCase{"rows wider than a read", 23000, 3, false, 0, true}));
+                      PlainBitmapCase{"rows wider than a read", 23000, 3, false, 0, true},
+                      // Pixels in memory of their own, as a big background's are.
+                      PlainBitmapCase{"full screen", 1280, 1024},
+                      PlainBitmapCase{"full screen, top down", 1283, 1024, true, 0, true}));
 
 TEST(PictureLoading, OnePixelPicture) {
     TempDir dir;
