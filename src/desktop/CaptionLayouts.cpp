@@ -137,6 +137,7 @@ CaptionLayouts::~CaptionLayouts() {
 void CaptionLayouts::expect(const Font& font, int wrapWidth,
                             const std::vector<std::string>& texts) {
     std::vector<Ahead::Job> jobs;
+    jobs.reserve(texts.size());
     for (const std::string& text : texts) {
         if (!isPlain(text)) continue;
         std::string key = keyOf(font, text, wrapWidth > 0);
