@@ -22,16 +22,22 @@ namespace fs = std::filesystem;
 // The fonts the player measures and draws captions with: the ones the desktop draws "Arial",
 // "Times New Roman" and "Courier New" with.
 const char* const FontFolder = "/usr/share/fonts/truetype/liberation";
-const char* const FontFiles[] = {"LiberationSans-Regular.ttf",  "LiberationSans-Bold.ttf",
-                                 "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
-                                 "LiberationMono-Regular.ttf",  "LiberationMono-Bold.ttf"};
+const struct {
+    FaceFamily family;
+    const char* file;
+} FontFiles[] = {{FaceFamily::Sans, "LiberationSans-Regular.ttf"},
+                 {FaceFamily::Sans, "LiberationSans-Bold.ttf"},
+                 {FaceFamily::Serif, "LiberationSerif-Regular.ttf"},
+                 {FaceFamily::Serif, "LiberationSerif-Bold.ttf"},
+                 {FaceFamily::Mono, "LiberationMono-Regular.ttf"},
+                 {FaceFamily::Mono, "LiberationMono-Bold.ttf"}};
 
-std::vector<std::string> playerFonts() {
-    std::vector<std::string> fonts;
+std::vector<ExportFont> playerFonts() {
+    std::vector<ExportFont> fonts;
     std::error_code error;
-    for (const char* file : FontFiles)
+    for (const auto& [family, file] : FontFiles)
         if (fs::is_regular_file(fs::path(FontFolder) / file, error))
-            fonts.push_back((fs::path(FontFolder) / file).string());
+            fonts.push_back({family, (fs::path(FontFolder) / file).string()});
     return fonts;
 }
 

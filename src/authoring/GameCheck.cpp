@@ -8,6 +8,7 @@
 #include "scenario/Lookup.h"
 #include "scenario/ScenarioFiles.h"
 #include "scenario/ScenarioText.h"
+#include "scenario/Strings.h"
 
 namespace velmora {
 
@@ -58,6 +59,11 @@ void ReadScenarioFiles(CheckContext& context) {
     }
 }
 
+// The records are read as the engine reads the lines: a UTF-8 file converted.
+void ReadAsTheEngineReads(CheckedFile& file) {
+    file.lines = SplitScenarioLines(DecodeScenarioText(file.bytes).bytes);
+}
+
 }  // namespace
 
 DiagnosticList CheckGame(const std::string& dataDir) {
@@ -67,8 +73,7 @@ DiagnosticList CheckGame(const std::string& dataDir) {
     ReadScenarioFiles(context);
     for (CheckedFile& file : context.files) {
         CheckEncoding(context, file);
-        // The records are then read as the engine reads them: a UTF-8 file converted.
-        file.lines = SplitScenarioLines(DecodeScenarioText(file.bytes).bytes);
+        ReadAsTheEngineReads(file);
         CheckUnmappableCharacters(context, file);
         FindRecords(context, file);
     }
@@ -83,6 +88,21 @@ DiagnosticList CheckGame(const std::string& dataDir) {
     for (const ScenarioFileName& entry : ScenarioFileNames()) order.emplace_back(entry.name);
     diagnostics.SortByPlace(order);
     return diagnostics;
+}
+
+std::vector<std::string> RecordValuesOf(const std::string& dataDir, ValueKind kind) {
+    const QuietLostCharacters notReported;
+    DiagnosticList unused;
+    CheckContext context{dataDir, ParentFolder(dataDir), {}, unused};
+    ReadScenarioFiles(context);
+    std::vector<std::string> values;
+    for (CheckedFile& file : context.files) {
+        ReadAsTheEngineReads(file);
+        FindRecords(context, file);
+        for (const FoundRecord& record : file.records)
+            if (record.spec->kind == kind) values.push_back(TrimSpaces(record.value));
+    }
+    return values;
 }
 
 int RunCheck(const std::string& dataDir, const std::string& gameFolder, CheckFormat format,

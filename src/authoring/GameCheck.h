@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "authoring/Diagnostics.h"
+#include "scenario/Keys.h"
 
 namespace velmora {
 
 // dataDir is the scenario folder with a trailing separator (engine text).
 DiagnosticList CheckGame(const std::string& dataDir);
+
+// The values of the game's records of one kind of value, trimmed as the engine reads them, from
+// every scenario file of the game: the records the check finds, without checking them. For
+// ValueKind::FontName, every font a scene of the game names.
+std::vector<std::string> RecordValuesOf(const std::string& dataDir, ValueKind kind);
 
 // The findings that a click meets when it runs this line of a click script (file is the line's
 // scenario file in the game folder, "allbuttons.txt"): those on the line itself and, when the

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "authoring/GameCheck.h"
 #include "platform/Encoding.h"
 #include "platform/Errors.h"
 #include "platform/Launcher.h"
@@ -450,6 +451,57 @@ std::string serviceWorkerText(const std::vector<std::string>& urls, std::uint64_
            "});\n";
 }
 
+// The families of faces the games' captions are drawn in: Sans, which draws every name no other
+// family claims, and those of the fonts their scenes name.
+std::set<FaceFamily> familiesNamed(const std::string& startDir,
+                                   const std::vector<std::string>& games) {
+    std::set<FaceFamily> families{FaceFamily::Sans};
+    for (const std::string& game : games) {
+        const std::string dataDir = utf8ToCp1251(dataFolderOf(startDir, game).string()) + "/";
+        for (const std::string& name : RecordValuesOf(dataDir, ValueKind::FontName))
+            families.insert(FaceFamilyOf(name));
+    }
+    return families;
+}
+
+// Copies the fonts of the families into the site; their names there, "fonts/x.ttf". A font the
+// games never ask for would only lengthen every first visit.
+std::vector<std::string> copyFonts(const std::vector<ExportFont>& fonts,
+                                   const std::set<FaceFamily>& families, const fs::path& output) {
+    std::vector<std::string> names;
+    for (const ExportFont& font : fonts) {
+        if (!families.contains(font.family)) continue;
+        const std::string name = "fonts/" + fs::path(font.path).filename().string();
+        copyInto(font.path, output / name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The font a line of the player's page asks for ("fonts/x.ttf"), if it names one.
+std::optional<std::string> fontAskedFor(std::string_view line) {
+    constexpr std::string_view kAddress = "href=\"";
+    const std::size_t at = line.find(std::string(kAddress) + "fonts/");
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t from = at + kAddress.size();
+    return std::string(line.substr(from, line.find('"', from) - from));
+}
+
+// The player's page preloads every font it knows; the site's page keeps the lines of those the
+// site holds, as asking for a file the site lacks is an error in the browser's console.
+void keepPreloadsOf(const std::vector<std::string>& fonts, const fs::path& page) {
+    const std::string text = readFile(page);
+    std::string kept;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        const std::string_view line(text.data() + start, end - start);
+        start = end;
+        const std::optional<std::string> font = fontAskedFor(line);
+        if (!font || std::find(fonts.begin(), fonts.end(), *font) != fonts.end()) kept += line;
+    }
+    writeText(page, kept);
+}
+
 }  // namespace
 
 std::vector<std::string> GameChain(const std::string& startDir, const std::string& programName) {
@@ -481,12 +533,9 @@ WebExportResult ExportWebSite(const WebExportRequest& request, const ExportProgr
     result.games = GameChain(request.startDir, request.programName);
     const fs::path output = prepareOutput(request, result.games);
     std::vector<std::string> siteFiles = copyPlayer(request.player, output);
-    std::vector<std::string> fonts;
-    for (const std::string& font : request.fonts) {
-        const std::string name = "fonts/" + fs::path(font).filename().string();
-        copyInto(font, output / name);
-        fonts.push_back(name);
-    }
+    const std::vector<std::string> fonts =
+        copyFonts(request.fonts, familiesNamed(request.startDir, result.games), output);
+    keepPreloadsOf(fonts, output / "index.html");
 
     const std::vector<SiteFile> files = gameFiles(request.startDir, result.games);
     const fs::path converting = output / ConvertingFolder;

@@ -10,14 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/FaceFamily.h"
+
 namespace velmora {
 
+// A font file the player draws captions with, and the family of faces it belongs to.
+struct ExportFont {
+    FaceFamily family;
+    std::string path;  // native
+};
+
 struct WebExportRequest {
-    std::string startDir;            // the native folder holding the scenario folder
-    std::string programName;         // the name the game plays under: "demo" plays data_demo
-    std::string output;              // the native folder the site is written to
-    std::string player;              // the native folder of the web player's own files
-    std::vector<std::string> fonts;  // native paths of the font files the player draws with
+    std::string startDir;     // the native folder holding the scenario folder
+    std::string programName;  // the name the game plays under: "demo" plays data_demo
+    std::string output;       // the native folder the site is written to
+    std::string player;       // the native folder of the web player's own files
+    // The fonts of every family; the site gets those of the families its games name (Sans
+    // always: it draws every other name).
+    std::vector<ExportFont> fonts;
 };
 
 struct ExportStep {

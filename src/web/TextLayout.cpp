@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/FaceFamily.h"
+
 namespace velmora {
 namespace {
 
@@ -18,17 +20,15 @@ constexpr FaceMetrics kSans{"Liberation Sans", 2048, 1854, 434, 67};
 constexpr FaceMetrics kSerif{"Liberation Serif", 2048, 1825, 443, 87};
 constexpr FaceMetrics kMono{"Liberation Mono", 2048, 1705, 615, 0};
 
-std::string asciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 const FaceMetrics& faceOf(const Font& font) {
-    const std::string name = asciiLower(font.name);
-    if (name == "times new roman" || name == "times" || name.find("serif") == 0) return kSerif;
-    if (name == "courier new" || name == "courier" || name.find("mono") != std::string::npos)
-        return kMono;
+    switch (FaceFamilyOf(font.name)) {
+        case FaceFamily::Serif:
+            return kSerif;
+        case FaceFamily::Mono:
+            return kMono;
+        case FaceFamily::Sans:
+            break;
+    }
     return kSans;
 }
 

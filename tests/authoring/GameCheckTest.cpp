@@ -716,5 +716,22 @@ TEST(GameCheck, PointsAtTheValueWithinItsLine) {
     EXPECT_EQ(found.All()[0].record, "Sun: *picture1*topinpixels*4O#");
 }
 
+// The export gives a site the fonts of the families its games name: every font record of every
+// scenario file, outcome screens' too, trimmed as the engine reads it; records of other kinds
+// and mere mentions of a font are not font names.
+TEST(RecordValues, AreTheFontsEveryScenarioFileNames) {
+    auto files = CorrectQuiz();
+    files[Texts].insert(files[Texts].end(),
+                        {"*text1font* Times New Roman #", "*list2*string1*Courier New#",
+                         "*list2font*Courier New#", "Georgia would look nice here."});
+    files[Buttons].push_back("*button2*caption*Go#*button2font*Verdana#");
+    files["victorytexts.txt"].push_back("*text1font*Comic Sans MS#");
+    TempDir dir;
+    const std::vector<std::string> fonts =
+        RecordValuesOf(WriteQuiz(dir, files), ValueKind::FontName);
+    EXPECT_EQ(fonts, (std::vector<std::string>{"Times New Roman", "Courier New", "Verdana",
+                                               "Comic Sans MS"}));
+}
+
 }  // namespace
 }  // namespace velmora

@@ -180,6 +180,45 @@ TEST(WebExport, TheSiteInstallsAsAnAppAndKeepsEveryFileForPlayingOffline) {
         EXPECT_NE(worker.find(url), std::string::npos) << url;
 }
 
+// A site carries the fonts of the families its games' scenes name, in every game of the chain,
+// and Sans, which draws every other name; its page preloads those and no other.
+TEST(WebExport, TheSiteHoldsTheFontsOfTheFamiliesItsGamesName) {
+    Games games;
+    games.start.writeLines("data_next/allbacktexts.txt",
+                           {"*text1*string1*Back#", "*text1font*Times New Roman#"});
+    TempDir system;
+    std::vector<ExportFont> fonts;
+    std::string preloads;
+    for (const auto& [family, name] :
+         {std::pair{FaceFamily::Sans, "sans.ttf"}, std::pair{FaceFamily::Sans, "sans-bold.ttf"},
+          std::pair{FaceFamily::Serif, "serif.ttf"}, std::pair{FaceFamily::Mono, "mono.ttf"}}) {
+        system.write(name, name);
+        fonts.push_back({family, system.file(name)});
+        preloads += std::string("<link rel=\"preload\" href=\"fonts/") + name + "\">\n";
+    }
+    games.player.write("index.html", "<!doctype html>\n" + preloads + "<title>player</title>\n");
+    WebExportRequest request = games.request(games.site.path());
+    request.fonts = fonts;
+
+    ExportWebSite(request);
+
+    const std::vector<std::string> expected = {"fonts/sans.ttf", "fonts/sans-bold.ttf",
+                                               "fonts/serif.ttf"};
+    std::vector<std::string> listed;
+    for (const QJsonValue& font : manifestOf(games.site.path())["fonts"].toArray())
+        listed.push_back(font.toString().toStdString());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(readFile(games.out("fonts/serif.ttf")), "serif.ttf");
+    EXPECT_FALSE(fs::exists(games.out("fonts/mono.ttf")));
+    EXPECT_EQ(readFile(games.out("index.html")),
+              "<!doctype html>\n<link rel=\"preload\" href=\"fonts/sans.ttf\">\n"
+              "<link rel=\"preload\" href=\"fonts/sans-bold.ttf\">\n"
+              "<link rel=\"preload\" href=\"fonts/serif.ttf\">\n<title>player</title>\n");
+    const std::string worker = readFile(games.out("sw.js"));
+    EXPECT_NE(worker.find("\"fonts/serif.ttf\""), std::string::npos);
+    EXPECT_EQ(worker.find("mono.ttf"), std::string::npos);
+}
+
 // The service worker keeps a site until its version changes: any change of the game's files,
 // also one that keeps every size, must change it, or players offline keep the old game.
 TEST(WebExport, ExportingAgainReplacesTheGameFilesOfTheSiteAndChangesItsVersion) {
