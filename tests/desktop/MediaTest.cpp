@@ -426,6 +426,9 @@ TEST(VideoSoundTest, VideoSoundTrackIsMixedWithTheSound) {
                         level(0.125, 0.3));
     PlayedSound played(dir);
     played.media().audio().play(dir.file("music.wav"));
+    // The music is heard before the video starts: on a busy machine its first samples may
+    // otherwise come after the video's, which are then mixed with nothing.
+    ASSERT_TRUE(waitFor([&] { return contains(played.soFar(), 0.25f); }));
     played.media().video().open(dir.file("talk.avi"));
     played.media().video().run();
     ASSERT_TRUE(waitFor([&] { return !played.media().video().playing(); }));
