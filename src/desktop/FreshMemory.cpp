@@ -53,9 +53,8 @@ QImage ImageToFill(int width, int height, QImage::Format format) {
     ::madvise(pixels, bytes, MADV_HUGEPAGE);
 #endif
     PrepareForWriting(pixels, bytes);
-    QImage image(pixels, width, height, static_cast<qsizetype>(rowBytes), format, unmapPixels,
-                 new Mapping{start, mapped});
-    return image;
+    return QImage(pixels, width, height, static_cast<qsizetype>(rowBytes), format, unmapPixels,
+                  new Mapping{start, mapped});
 }
 
 }  // namespace velmora
