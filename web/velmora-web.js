@@ -155,6 +155,12 @@ function serve(folder) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// A headless Chromium still builds its address bar's suggestion page in a renderer of its own
+// as it starts, a second or more of work that would share the machine with the game's page. A
+// player's browser has long done so; the runner's does not at all.
+const withoutBrowserPages =
+  '--disable-features=PreloadTopChromeWebUI,WebUIOmniboxPopup,WebUIOmniboxAimPopup';
+
 function puppeteer() {
   for (const place of [path.join(here, 'node_modules', 'puppeteer-core'), 'puppeteer-core']) {
     try { return require(place); } catch { /* the next place */ }
@@ -206,7 +212,7 @@ async function main() {
       executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
       headless: 'new',
       args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio',
-             `--window-size=${client.width},${client.height}`],
+             `--window-size=${client.width},${client.height}`, withoutBrowserPages],
       defaultViewport: { width: client.width, height: client.height },
       handleSIGINT: false, handleSIGTERM: false, handleSIGHUP: false,
       // The runner follows no request of the page's: without the browser reporting each one,

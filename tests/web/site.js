@@ -14,7 +14,10 @@ const puppeteer = require(path.join(__dirname, '..', '..', 'build-web', 'node_mo
 function launch(viewport, autoplay = 'no-user-gesture-required') {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new',
-    args: ['--no-sandbox', `--autoplay-policy=${autoplay}`, '--mute-audio'],
+    // Without the address bar's suggestion page, which a headless Chromium builds as it starts
+    // (as the runner launches it).
+    args: ['--no-sandbox', `--autoplay-policy=${autoplay}`, '--mute-audio',
+           '--disable-features=PreloadTopChromeWebUI,WebUIOmniboxPopup,WebUIOmniboxAimPopup'],
     defaultViewport: viewport });
 }
 
