@@ -188,39 +188,104 @@
   // rounded down to 1/64 pixel, each kerning (blanks included) to the nearest 1/64. The canvas
   // measures with whole-pixel advances, which wraps words elsewhere; it stands in only when
   // HarfBuzz cannot be loaded.
-  let harfBuzz = null;
+  // HarfBuzz is its own WebAssembly module (harfbuzz/harfbuzz.wasm, from harfbuzzjs), called
+  // directly: the page needs only a face and a font for each file, one buffer and the shaping.
+  let harfBuzz = null;               // the module's exports
   const shapingFaces = new Map();    // "family|weight" → { font, upem, advances }
   const measuringFonts = new Map();  // CSS font → its face and scale, and its widths so far
 
+  async function compileWasm(url) {
+    const response = fetch(url);
+    try {
+      return await WebAssembly.compileStreaming(response);
+    } catch (error) {
+      // A host that serves .wasm files under another type: compiled from the bytes instead.
+      const bytes = await (await response).arrayBuffer();
+      return WebAssembly.compile(bytes);
+    }
+  }
+
+  // What the module asks of the page: room to grow into; the rest of its runtime (timers,
+  // keeping alive, exiting) shaping never calls, and a call stops the measuring with an error.
+  function harfBuzzImports(module, exportsOf) {
+    const imports = {};
+    for (const { module: from, name, kind } of WebAssembly.Module.imports(module)) {
+      if (kind !== 'function') continue;
+      imports[from] = imports[from] || {};
+      imports[from][name] = name === 'emscripten_resize_heap'
+        ? bytes => {
+          const memory = exportsOf().memory;
+          try {
+            memory.grow(Math.ceil(((bytes >>> 0) - memory.buffer.byteLength) / 65536));
+            return 1;
+          } catch {
+            return 0;
+          }
+        }
+        : () => { throw new Error(`HarfBuzz called ${name}`); };
+    }
+    return imports;
+  }
+
   async function loadHarfBuzz() {
     try {
-      harfBuzz = await import('./harfbuzz/index.mjs');
+      const module = await compileWasm('harfbuzz/harfbuzz.wasm');
+      let exports = null;
+      exports = (await WebAssembly.instantiate(module, harfBuzzImports(module, () => exports))).exports;
+      exports.__wasm_call_ctors();
+      harfBuzz = exports;
     } catch (error) {
       console.warn('HarfBuzz could not be loaded; the canvas measures text instead: ' + error);
     }
   }
 
-  function addShapingFace(family, weight, bytes) {
-    if (!harfBuzz) return;
-    const face = new harfBuzz.Face(new harfBuzz.Blob(bytes), 0);
-    // advances: each glyph's own advance, in font units, as it is first needed.
-    shapingFaces.set(family + '|' + weight,
-                     { font: new harfBuzz.Font(face), upem: face.upem, advances: new Map() });
+  // A copy of bytes in HarfBuzz's memory, kept for as long as the page lives.
+  function harfBuzzCopy(bytes) {
+    const address = harfBuzz.malloc(bytes.length);
+    new Uint8Array(harfBuzz.memory.buffer, address, bytes.length).set(bytes);
+    return address;
   }
 
-  // The glyphs of a text shaped with kerning and each one's advance. One buffer serves every
-  // shaping: a buffer made for each stays in HarfBuzz's memory until the garbage collector
-  // notices it, and a scene of many captions makes thousands.
-  let shapingBuffer = null;
+  function addShapingFace(family, weight, bytes) {
+    if (!harfBuzz) return;
+    const readOnly = 1;
+    const blob = harfBuzz.hb_blob_create(harfBuzzCopy(bytes), bytes.length, readOnly, 0, 0);
+    const face = harfBuzz.hb_face_create(blob, 0);
+    // advances: each glyph's own advance, in font units, as it is first needed.
+    shapingFaces.set(family + '|' + weight, { font: harfBuzz.hb_font_create(face),
+                                              upem: harfBuzz.hb_face_get_upem(face),
+                                              advances: new Map() });
+  }
+
+  // The glyphs of a text shaped with kerning, and each one's advance in font units: glyph i at
+  // [2 i], its advance at [2 i + 1]. One buffer and one place for the text serve every shaping.
+  let shapingBuffer = 0;
+  let textAddress = 0;
+  let textRoom = 0;  // UTF-16 code units
   function shapedGlyphs(font, text) {
-    const buffer = shapingBuffer || (shapingBuffer = new harfBuzz.Buffer());
-    buffer.reset();
-    buffer.addText(text);
-    buffer.guessSegmentProperties();
-    harfBuzz.shape(font, buffer);
-    const positions = buffer.getGlyphPositions();
-    return buffer.getGlyphInfos().map((info, i) =>
-      ({ glyph: info.codepoint, advance: positions[i].xAdvance }));
+    if (!shapingBuffer) shapingBuffer = harfBuzz.hb_buffer_create();
+    if (text.length > textRoom) {
+      if (textAddress) harfBuzz.free(textAddress);
+      textRoom = Math.max(2 * textRoom, text.length, 256);
+      textAddress = harfBuzz.malloc(2 * textRoom);
+    }
+    const units = new Uint16Array(harfBuzz.memory.buffer, textAddress, text.length);
+    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    harfBuzz.hb_buffer_reset(shapingBuffer);
+    harfBuzz.hb_buffer_add_utf16(shapingBuffer, textAddress, text.length, 0, text.length);
+    harfBuzz.hb_buffer_guess_segment_properties(shapingBuffer);
+    harfBuzz.hb_shape(font, shapingBuffer, 0, 0);
+    // Each glyph's info and position are five 32-bit words: the glyph and the advance first.
+    const count = harfBuzz.hb_buffer_get_length(shapingBuffer);
+    const infos = harfBuzz.hb_buffer_get_glyph_infos(shapingBuffer, 0) / 4;
+    const positions = harfBuzz.hb_buffer_get_glyph_positions(shapingBuffer, 0) / 4;
+    const words = new Int32Array(harfBuzz.memory.buffer);
+    const glyphs = new Array(2 * count);
+    for (let i = 0; i < count; ++i) {
+      glyphs[2 * i] = words[infos + 5 * i];
+      glyphs[2 * i + 1] = words[positions + 5 * i];
+    }
+    return glyphs;
   }
 
   // A glyph's advance without kerning: its own, but none for a glyph the shaping hid (a soft
@@ -229,7 +294,7 @@
     if (kerned === 0) return 0;
     let advance = shaping.advances.get(glyph);
     if (advance === undefined)
-      shaping.advances.set(glyph, advance = shaping.font.glyphHAdvance(glyph));
+      shaping.advances.set(glyph, advance = harfBuzz.hb_font_get_glyph_h_advance(shaping.font, glyph));
     return advance;
   }
 
@@ -254,8 +319,10 @@
       // As the desktop lays a line out: each glyph's advance rounded down to 1/64 px, and its
       // kerning rounded to the nearest 1/64 px.
       width = 0;
-      for (const { glyph, advance } of shapedGlyphs(shaping.font, text)) {
-        const plain = plainAdvance(shaping, glyph, advance);
+      const glyphs = shapedGlyphs(shaping.font, text);
+      for (let i = 0; i < glyphs.length; i += 2) {
+        const advance = glyphs[i + 1];
+        const plain = plainAdvance(shaping, glyphs[i], advance);
         width += Math.floor(plain * scale) / 64 + Math.round((advance - plain) * scale) / 64;
       }
     } else {

@@ -73,14 +73,13 @@ function gameFolder(game) {
   return null;
 }
 
-// HarfBuzz, which measures text as the desktop does; without it the page measures with the
+// HarfBuzz's module, which measures text as the desktop does; without it the page measures with the
 // canvas (and says so).
 function copyHarfBuzz(folder) {
   const dist = path.join(here, 'node_modules', 'harfbuzzjs', 'dist');
   if (!fs.existsSync(dist)) return;
   fs.mkdirSync(folder);
-  for (const file of ['index.mjs', 'harfbuzz.js', 'harfbuzz.wasm'])
-    fs.copyFileSync(path.join(dist, file), path.join(folder, file));
+  fs.copyFileSync(path.join(dist, 'harfbuzz.wasm'), path.join(folder, 'harfbuzz.wasm'));
 }
 
 // The desktop program, which exports games for the page: beside the runner as it was started
