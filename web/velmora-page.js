@@ -195,13 +195,12 @@
   const measuringFonts = new Map();  // CSS font → its face and scale, and its widths so far
 
   async function compileWasm(url) {
-    const response = fetch(url);
     try {
-      return await WebAssembly.compileStreaming(response);
+      return await WebAssembly.compileStreaming(fetch(url));
     } catch (error) {
       // A host that serves .wasm files under another type: compiled from the bytes instead.
-      const bytes = await (await response).arrayBuffer();
-      return WebAssembly.compile(bytes);
+      const response = await fetchOk(url, 'A part of the player');
+      return WebAssembly.compile(await response.arrayBuffer());
     }
   }
 
@@ -848,8 +847,7 @@
 
   // The fonts the canvas draws in, and HarfBuzz measures with, from the same files. The fonts
   // download while HarfBuzz loads.
-  async function loadFonts(fonts) {
-    const harfBuzzLoaded = loadHarfBuzz();
+  async function loadFonts(fonts, harfBuzzLoaded) {
     await Promise.all(fonts.map(async font => {
       const response = await fetch(font.url);
       if (!response.ok) throw new Error(`${font.url}: ${response.status} ${response.statusText}`);
@@ -862,11 +860,18 @@
     await harfBuzzLoaded;
   }
 
-  function startEngine(manifest) {
+  // The engine, its code compiled from the moment the page starts (engineCode).
+  function startEngine(manifest, engineCode) {
     return new Promise((resolve, reject) => {
       window.Module = {
         thisProgram: manifest.program,
         noInitialRun: true,
+        instantiateWasm(imports, receiveInstance) {
+          engineCode.then(module => WebAssembly.instantiate(module, imports))
+            .then(instance => receiveInstance(instance),
+                  error => reject(new Error('velmora.wasm could not be started: ' + error)));
+          return {};
+        },
         print: text => output('stdout', text),
         printErr: text => output('stderr', text),
         onRuntimeInitialized: () => resolve(window.Module),
@@ -961,6 +966,10 @@
 
   async function start() {
     const startedAt = performance.now();
+    // The engine and HarfBuzz compile while the game's list and files arrive.
+    const engineCode = compileWasm('velmora.wasm');
+    engineCode.catch(() => {});  // said when the engine starts, if the game's files came
+    const harfBuzzLoaded = loadHarfBuzz();
     const query = new URLSearchParams(location.search);
     const manifest = await (await fetchOk('game.json', 'The list of the game\'s files')).json();
     // The folder the games lie in, and the game played: the first one of the site, or the one
@@ -968,8 +977,8 @@
     const cwd = query.get('cwd') || '/games';
     const program = query.get('program') || manifest.name;
     document.title = 'VELMORA';
-    const enginePromise = startEngine({ program });
-    const fontsPromise = loadFonts((manifest.fonts || []).map(fontOf).filter(Boolean));
+    const enginePromise = startEngine({ program }, engineCode);
+    const fontsPromise = loadFonts((manifest.fonts || []).map(fontOf).filter(Boolean), harfBuzzLoaded);
     const files = manifest.files;
     const where = file => file.path.startsWith('/') ? file.path : cwd + '/' + file.path;
     const contents = await loadGameFiles(manifest, where, program);
