@@ -356,7 +356,7 @@
   const patterns = new Map();
   let paintedSize = [0, 0];  // the client size last painted, in CSS pixels
   const canvas = {
-    beginPaint(width, height, background) {
+    beginPaint(width, height, background, x, y, w, h) {
       // Since the navigation: how long a player waits for the game.
       if (velmoraPage.firstPaintMs === undefined) velmoraPage.firstPaintMs = performance.now();
       // The canvas has a pixel for each of the screen's, so a phone's dense screen shows sharp
@@ -371,11 +371,21 @@
       canvasElement.style.width = width + 'px';
       canvasElement.style.height = height + 'px';
       paintedSize = [width, height];
-      context.setTransform(pixelsWide / Math.max(1, width), 0, 0, pixelsHigh / Math.max(1, height), 0, 0);
+      const scaleX = pixelsWide / Math.max(1, width), scaleY = pixelsHigh / Math.max(1, height);
+      context.setTransform(scaleX, 0, 0, scaleY, 0, 0);
       context.imageSmoothingEnabled = false;
+      // The area to draw again, out to whole pixels of the canvas: none is left half drawn.
+      const left = Math.floor(x * scaleX) / scaleX, top = Math.floor(y * scaleY) / scaleY;
+      const right = Math.ceil((x + w) * scaleX) / scaleX, bottom = Math.ceil((y + h) * scaleY) / scaleY;
+      context.save();
+      context.beginPath();
+      context.rect(left, top, right - left, bottom - top);
+      context.clip();
+      context.clearRect(left, top, right - left, bottom - top);
       context.fillStyle = background;
-      context.fillRect(0, 0, width, height);
+      context.fillRect(left, top, right - left, bottom - top);
     },
+    endPaint() { context.restore(); },
     fillRect(x, y, w, h, color) {
       context.fillStyle = color;
       context.fillRect(x, y, w, h);

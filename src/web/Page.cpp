@@ -21,9 +21,10 @@ EM_JS(int, js_viewport_height, (), { return velmoraPage.viewportSize()[1]; });
 EM_JS(int, js_screen_width, (), { return screen.width | 0; });
 EM_JS(int, js_screen_height, (), { return screen.height | 0; });
 EM_JS(char*, js_title, (), { return allocateUTF8(document.title); });
-EM_JS(void, js_begin_paint, (int w, int h, const char* background), {
-    velmoraPage.canvas.beginPaint(w, h, UTF8ToString(background));
+EM_JS(void, js_begin_paint, (int w, int h, const char* background, int x, int y, int aw, int ah), {
+    velmoraPage.canvas.beginPaint(w, h, UTF8ToString(background), x, y, aw, ah);
 });
+EM_JS(void, js_end_paint, (), { velmoraPage.canvas.endPaint(); });
 EM_JS(void, js_fill_rect, (int x, int y, int w, int h, const char* color), {
     velmoraPage.canvas.fillRect(x, y, w, h, UTF8ToString(color));
 });
@@ -149,8 +150,12 @@ std::string title() {
     return takeText(js_title());
 }
 
-void beginPaint(int width, int height, const std::string& background) {
-    js_begin_paint(width, height, background.c_str());
+void beginPaint(int width, int height, const std::string& background, Rect area) {
+    js_begin_paint(width, height, background.c_str(), area.left, area.top, area.width, area.height);
+}
+
+void endPaint() {
+    js_end_paint();
 }
 
 void fillRect(Rect area, const std::string& color) {

@@ -31,8 +31,10 @@ Size viewportSize();
 Size screenSize();
 std::string title();
 
-// Drawing on the canvas; colours are CSS colours.
-void beginPaint(int width, int height, const std::string& background);
+// Drawing on the canvas; colours are CSS colours. A paint draws inside area alone, on the
+// background, until endPaint.
+void beginPaint(int width, int height, const std::string& background, Rect area);
+void endPaint();
 void fillRect(Rect area, const std::string& color);
 void drawPicture(int picture, bool keyed, Rect target, Size source);
 void fillTiles(int picture, Rect area, int originX, int originY);

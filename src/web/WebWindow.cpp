@@ -104,7 +104,7 @@ void WebWindow::handleInput() {
 void WebWindow::followPageSize() {
     resizeQueued_ = false;
     // Painted again in any case: the page's pixel density may be what changed.
-    dirty_ = true;
+    markAllDirty();
     if (client_) return;
     const Size now = page::viewportSize();
     if (now == pageSize_) return;
@@ -201,10 +201,26 @@ bool WebWindow::saveScreenshot(const std::string& file) const {
     return page::screenshot(std::filesystem::absolute(file).string());
 }
 
+void WebWindow::markDirty(Rect area) {
+    changed_ = true;
+    dirty_ = dirty_.united(area);
+}
+
+void WebWindow::markAllDirty() {
+    changed_ = true;
+    allDirty_ = true;
+}
+
 void WebWindow::paintIfChanged() {
-    if (!dirty_) return;
-    dirty_ = false;
-    paint();
+    if (!std::exchange(changed_, false)) return;
+    const Size client = clientSize();
+    const Rect whole{0, 0, client.width, client.height};
+    // A canvas of a new size starts blank.
+    const bool all = std::exchange(allDirty_, false) || client != paintedSize_;
+    const Rect area = all ? whole : dirty_.intersected(whole);
+    dirty_ = {};
+    paintedSize_ = client;
+    if (!area.empty()) paint(area);
     // Every change of a drawn control repaints, so the readers follow the paint; they are made
     // after the canvas is drawn, so the player sees the scene first.
     syncReaders();
@@ -249,22 +265,28 @@ void WebWindow::focusReader() {
     page::focusElement(now && readers_.count(now->id()) ? static_cast<int>(now->id()) : -1);
 }
 
-void WebWindow::paint() {
+// Draws the controls that lie in area again, and nothing outside it: a click that hides a picture
+// draws that picture's place, not the whole scene.
+void WebWindow::paint(Rect area) {
     const Size client = clientSize();
-    page::beginPaint(client.width, client.height, cssColorOf(color()));
+    page::beginPaint(client.width, client.height, cssColorOf(color()), area);
+    // The page draws out to whole pixels of a screen with a fractional pixel ratio, so a pixel
+    // more on each side: every control that reaches what is drawn is drawn.
+    const Rect reach{area.left - 1, area.top - 1, area.width + 2, area.height + 2};
     // Millions of one-pixel tiles are painted as one fill.
     const std::vector<TileRun>& runs = tileRuns_.runs(*this);
     auto run = runs.begin();
     for (std::size_t at = 0; at < drawnCount();) {
         if (run != runs.end() && run->position == at) {
             const auto& tile = static_cast<const ImageControl&>(*drawnAt(at));
-            page::fillTiles(pictureHandle(*tile.picture()), run->area, run->area.left,
-                            run->area.top);
+            if (run->area.intersects(reach))
+                page::fillTiles(pictureHandle(*tile.picture()), run->area, run->area.left,
+                                run->area.top);
             at += (run++)->length;
             continue;
         }
         const Control* control = drawnAt(at++);
-        if (!control || !control->visible()) continue;
+        if (!control || !control->visible() || !control->bounds().intersects(reach)) continue;
         switch (control->kind()) {
             case ControlKind::Image:
                 paintImage(static_cast<const ImageControl&>(*control));
@@ -286,6 +308,7 @@ void WebWindow::paint() {
     // The ring lies over every drawn control, so nothing hides which button has the focus.
     const Control* focus = focused();
     if (focus && focus->visible() && !focus->isWindowed()) page::drawFocusRing(focus->bounds());
+    page::endPaint();
 }
 
 void WebWindow::paintImage(const ImageControl& image) {
@@ -388,32 +411,34 @@ void WebWindow::syncElement(Control& control) {
         page::nameElement(id, cp1251ToUtf8(presented->name));
 }
 
-void WebWindow::controlChanged(Control& control, Rect /*previousBounds*/) {
+void WebWindow::controlChanged(Control& control, Rect previousBounds) {
     if (control.isWindowed()) return syncElement(control);
-    dirty_ = true;
+    markDirty(previousBounds);
+    markDirty(control.bounds());
 }
 
 void WebWindow::controlDestroying(Control& control) {
     PlayWindow::controlDestroying(control);
     if (control.isWindowed()) page::destroyElement(static_cast<int>(control.id()));
-    else dirty_ = true;
+    else markDirty(control.bounds());
 }
 
 void WebWindow::stackingChanged(Control& control) {
     if (control.isWindowed()) return page::raiseElement(static_cast<int>(control.id()));
-    dirty_ = true;
+    markDirty(control.bounds());
 }
 
 void WebWindow::focusChanged(Control* previous) {
     Control* now = focused();
-    if ((previous && !previous->isWindowed()) || (now && !now->isWindowed())) dirty_ = true;
+    if (previous && !previous->isWindowed()) markDirty(previous->bounds());
+    if (now && !now->isWindowed()) markDirty(now->bounds());
     // The field's own element takes the keys while a field has the focus; the button's reader
     // otherwise, so screen readers follow the focus ring, or the canvas.
     if (now && now->isWindowed()) {
         page::focusElement(static_cast<int>(now->id()));
     } else {
         focusToReader_ = true;
-        dirty_ = true;
+        changed_ = true;
     }
     tellFocusHandler(now);
 }

@@ -49,8 +49,8 @@ class WebWindow : public PlayWindow {
     void controlChanged(Control& control, Rect previousBounds) override;
     void controlDestroying(Control& control) override;
     void stackingChanged(Control& control) override;
-    void sceneChanged() override { dirty_ = true; }
-    void colorChanged() override { dirty_ = true; }
+    void sceneChanged() override { markAllDirty(); }
+    void colorChanged() override { markAllDirty(); }
     void focusChanged(Control* previous) override;
 
   private:
@@ -62,8 +62,10 @@ class WebWindow : public PlayWindow {
     Forwarded forwardToWindowed(MouseEvent event, int x, int y, MouseButton button) override;
     void dispatch(const page::Input& input);
     void followPageSize();
+    void markDirty(Rect area);
+    void markAllDirty();
     void paintIfChanged();
-    void paint();
+    void paint(Rect area);
     void paintImage(const ImageControl& image);
     void paintLabel(const LabelControl& label);
     void paintCaptionButton(const ImageControl& image, const ButtonCaption& caption);
@@ -93,7 +95,13 @@ class WebWindow : public PlayWindow {
     int inputDepth_ = 0;
     bool resizeQueued_ = false;
     bool closed_ = false;
-    bool dirty_ = true;
+    // Something the player sees or a reader reads changed since the last paint.
+    bool changed_ = true;
+    // What the next paint draws again: the areas of the drawn controls that changed; the whole
+    // client area after a change of the scene, its colour or its size.
+    Rect dirty_;
+    bool allDirty_ = true;
+    Size paintedSize_;
     bool handCursor_ = false;
     // The focus left the fields: the reader's element of the focused button, or the canvas,
     // takes it once the readers are in step.
