@@ -9,7 +9,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { launch, serve, exportSite, open, bmp, check } = require('./site');
+const { launch, serve, exportSite, open, bmp, writeRecords, check } = require('./site');
 
 const [desktop, work] = process.argv.slice(2);
 const shared = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'support', 'reader_scene.json'), 'utf8'));
@@ -17,8 +17,7 @@ const shared = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'support', 
 function writeGame(folder) {
   fs.mkdirSync(folder, { recursive: true });
   for (const [name, width, height] of shared.pictures) fs.writeFileSync(path.join(folder, name), bmp(width, height));
-  for (const [name, lines] of Object.entries(shared.files))
-    fs.writeFileSync(path.join(folder, name), lines.map(line => line + '\r\n').join(''), 'latin1');
+  for (const [name, lines] of Object.entries(shared.files)) writeRecords(folder, name, lines);
 }
 
 // The roles the desktop's tree gives, as Chromium names the page's.

@@ -13,13 +13,9 @@
 const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launch, serve, exportSite, check } = require('./site');
+const { launch, serve, exportSite, writeRecords, check } = require('./site');
 
 const [desktop, demo, work] = process.argv.slice(2);
-
-function writeRecords(folder, name, lines) {
-  fs.writeFileSync(path.join(folder, name), lines.map(line => line + '\r\n').join(''), 'latin1');
-}
 
 // Tiles, frames, pictures, a text, a list, a field and two text buttons, all placed in
 // divisions; button 1 hides picture 1; button 2 waits three seconds, hides the field, waits

@@ -9,13 +9,9 @@
 
 const fs = require('fs');
 const path = require('path');
-const { launch, serve, exportSite, open, check } = require('./site');
+const { launch, serve, exportSite, open, writeRecords, check } = require('./site');
 
 const [desktop, demo, work] = process.argv.slice(2);
-
-function writeRecords(folder, name, lines) {
-  fs.writeFileSync(path.join(folder, name), lines.map(line => line + '\r\n').join(''), 'latin1');
-}
 
 function writeGame() {
   const game = path.join(work, 'repaint', 'data_repaint');

@@ -66,8 +66,14 @@ function bmp(width, height, [r, g, b] = [0x80, 0x80, 0x80]) {
   return bytes;
 }
 
+// A scenario file of the given lines, each ended as Windows ends lines, in the code page's bytes
+// (the lines hold only Latin-1 letters).
+function writeRecords(folder, name, lines) {
+  fs.writeFileSync(path.join(folder, name), lines.map(line => line + '\r\n').join(''), 'latin1');
+}
+
 function check(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-module.exports = { launch, serve, exportSite, open, bmp, check };
+module.exports = { launch, serve, exportSite, open, bmp, writeRecords, check };
