@@ -197,7 +197,7 @@
   async function compileWasm(url) {
     try {
       return await WebAssembly.compileStreaming(fetch(url));
-    } catch (error) {
+    } catch {
       // A host that serves .wasm files under another type: compiled from the bytes instead.
       const response = await fetchOk(url, 'A part of the player');
       return WebAssembly.compile(await response.arrayBuffer());
@@ -230,7 +230,8 @@
     try {
       const module = await compileWasm('harfbuzz/harfbuzz.wasm');
       let exports = null;
-      exports = (await WebAssembly.instantiate(module, harfBuzzImports(module, () => exports))).exports;
+      const imports = harfBuzzImports(module, () => exports);
+      exports = (await WebAssembly.instantiate(module, imports)).exports;
       exports.__wasm_call_ctors();
       harfBuzz = exports;
     } catch (error) {
@@ -292,8 +293,10 @@
   function plainAdvance(shaping, glyph, kerned) {
     if (kerned === 0) return 0;
     let advance = shaping.advances.get(glyph);
-    if (advance === undefined)
-      shaping.advances.set(glyph, advance = harfBuzz.hb_font_get_glyph_h_advance(shaping.font, glyph));
+    if (advance === undefined) {
+      advance = harfBuzz.hb_font_get_glyph_h_advance(shaping.font, glyph);
+      shaping.advances.set(glyph, advance);
+    }
     return advance;
   }
 
@@ -376,14 +379,15 @@
       context.imageSmoothingEnabled = false;
       // The area to draw again, out to whole pixels of the canvas: none is left half drawn.
       const left = Math.floor(x * scaleX) / scaleX, top = Math.floor(y * scaleY) / scaleY;
-      const right = Math.ceil((x + w) * scaleX) / scaleX, bottom = Math.ceil((y + h) * scaleY) / scaleY;
+      const area = [left, top, Math.ceil((x + w) * scaleX) / scaleX - left,
+                    Math.ceil((y + h) * scaleY) / scaleY - top];
       context.save();
       context.beginPath();
-      context.rect(left, top, right - left, bottom - top);
+      context.rect(...area);
       context.clip();
-      context.clearRect(left, top, right - left, bottom - top);
+      context.clearRect(...area);
       context.fillStyle = background;
-      context.fillRect(left, top, right - left, bottom - top);
+      context.fillRect(...area);
     },
     endPaint() { context.restore(); },
     fillRect(x, y, w, h, color) {
@@ -988,7 +992,8 @@
     const program = query.get('program') || manifest.name;
     document.title = 'VELMORA';
     const enginePromise = startEngine({ program }, engineCode);
-    const fontsPromise = loadFonts((manifest.fonts || []).map(fontOf).filter(Boolean), harfBuzzLoaded);
+    const fonts = (manifest.fonts || []).map(fontOf).filter(Boolean);
+    const fontsPromise = loadFonts(fonts, harfBuzzLoaded);
     const files = manifest.files;
     const where = file => file.path.startsWith('/') ? file.path : cwd + '/' + file.path;
     const contents = await loadGameFiles(manifest, where, program);

@@ -73,8 +73,8 @@ function gameFolder(game) {
   return null;
 }
 
-// HarfBuzz's module, which measures text as the desktop does; without it the page measures with the
-// canvas (and says so).
+// HarfBuzz's module, which measures text as the desktop does; without it the page measures
+// with the canvas (and says so).
 function copyHarfBuzz(folder) {
   const dist = path.join(here, 'node_modules', 'harfbuzzjs', 'dist');
   if (!fs.existsSync(dist)) return;

@@ -36,8 +36,10 @@ function writeGame() {
 
 // The canvas as the player sees it once the engine has painted and the browser has shown it.
 async function shot(page, name, scale) {
-  await page.evaluate(() => new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done))));
-  const picture = await page.screenshot({ clip: { x: 0, y: 0, width: 640, height: 480 }, type: 'png' });
+  await page.evaluate(() => new Promise(done =>
+    requestAnimationFrame(() => requestAnimationFrame(done))));
+  const clip = { x: 0, y: 0, width: 640, height: 480 };
+  const picture = await page.screenshot({ clip, type: 'png' });
   fs.writeFileSync(path.join(work, `repaint-${scale}-${name}.png`), picture);
   return picture;
 }
