@@ -18,7 +18,10 @@
 
   // The page could not start the game: said on the page and to whoever drives it.
   function fail(message) {
-    document.getElementById('loading-text').textContent = message;
+    // Once the game has started, the loading screen is gone: the message goes below the scene.
+    const shown = document.getElementById('loading-text') ||
+                  document.body.appendChild(document.createElement('p'));
+    shown.textContent = message;
     console.error(message);
     velmoraPage.finished(1);
   }
@@ -358,10 +361,9 @@
   // ---- the canvas --------------------------------------------------------------------------
   const patterns = new Map();
   let paintedSize = [0, 0];  // the client size last painted, in CSS pixels
+  let painted = false;  // a paint has ended
   const canvas = {
     beginPaint(width, height, background, x, y, w, h) {
-      // Since the navigation: how long a player waits for the game.
-      if (velmoraPage.firstPaintMs === undefined) velmoraPage.firstPaintMs = performance.now();
       // The canvas has a pixel for each of the screen's, so a phone's dense screen shows sharp
       // edges and letters; the engine draws in CSS pixels.
       const density = window.devicePixelRatio || 1;
@@ -389,7 +391,29 @@
       context.fillStyle = background;
       context.fillRect(...area);
     },
-    endPaint() { context.restore(); },
+    endPaint() {
+      context.restore();
+      painted = true;
+    },
+    // Resolves once the browser has shown what was painted: in the task after the next animation
+    // frame, which the painted canvas is part of. A hidden page draws no frames: then after two
+    // seconds.
+    shown() {
+      return new Promise(resolve => {
+        const done = () => {
+          clearTimeout(timeout);
+          // Since the navigation: how long a player waits for the game.
+          if (painted && velmoraPage.firstFrameMs === undefined) velmoraPage.firstFrameMs = performance.now();
+          resolve();
+        };
+        const timeout = setTimeout(done, 2000);
+        requestAnimationFrame(() => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = done;
+          channel.port2.postMessage(null);
+        });
+      });
+    },
     fillRect(x, y, w, h, color) {
       context.fillStyle = color;
       context.fillRect(x, y, w, h);

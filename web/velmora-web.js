@@ -250,7 +250,7 @@ async function main() {
     let exitCode = await finished;
     if (process.env.VELMORA_WEB_TIMES) {
       // A page that stopped early has not reached every point.
-      const times = (await page.evaluate(() => [velmoraPage.loadMs, velmoraPage.firstPaintMs,
+      const times = (await page.evaluate(() => [velmoraPage.loadMs, velmoraPage.firstFrameMs,
                                                  velmoraPage.mainStartedMs, velmoraPage.finishedMs]))
                         .map(ms => typeof ms === 'number' ? ms.toFixed(0) : '?');
       process.stderr.write(`${programName}: files, fonts and pictures loaded in ${times[0]} ms; ` +

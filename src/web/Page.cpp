@@ -104,6 +104,7 @@ EM_JS(int, js_speaking, (), { return velmoraPage.speech.busy() ? 1 : 0; });
 EM_ASYNC_JS(int, js_screenshot, (const char* path), {
     return (await velmoraPage.screenshot(UTF8ToString(path))) ? 1 : 0;
 });
+EM_ASYNC_JS(void, js_wait_for_frame, (), { await velmoraPage.canvas.shown(); });
 EM_JS(void, js_finished, (int code), { velmoraPage.finished(code); });
 // clang-format on
 
@@ -307,6 +308,10 @@ bool speaking() {
 
 bool screenshot(const std::string& absolutePath) {
     return js_screenshot(absolutePath.c_str());
+}
+
+void waitForFrame() {
+    js_wait_for_frame();
 }
 
 void finished(int exitCode) {

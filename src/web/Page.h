@@ -97,6 +97,9 @@ bool speaking();
 
 // Writes the canvas's area with the elements over it as a PNG file; false when it cannot.
 bool screenshot(const std::string& absolutePath);
+// Gives the browser its turn until it has shown what was painted (two seconds at most, as a
+// hidden page shows nothing).
+void waitForFrame();
 // The session has ended with this exit code.
 void finished(int exitCode);
 

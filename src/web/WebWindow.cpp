@@ -189,6 +189,7 @@ std::string WebWindow::title() const {
 
 void WebWindow::waitUntilShown() {
     paintIfChanged();
+    page::waitForFrame();
 }
 
 void WebWindow::typeText(EditControl& field, const std::string& utf8) {

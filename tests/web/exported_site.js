@@ -86,7 +86,7 @@ async function chainGoesOn(browser) {
     await navigation;
     check(new URL(page.url()).searchParams.get('program') === 'second',
           'a tap on the first game\'s button did not bring the second game: ' + page.url());
-    await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstPaintMs, { timeout: 30000 });
+    await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstFrameMs, { timeout: 30000 });
   } finally {
     server.close();
   }
@@ -168,7 +168,7 @@ async function soundAndVideoAfterFirstTouch() {
         poll();
       })`, awaitPromise: true, returnByValue: true })).result.value;
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    check(await waitInPage('window.velmoraPage && velmoraPage.firstPaintMs', 30000),
+    check(await waitInPage('window.velmoraPage && velmoraPage.firstFrameMs', 30000),
           'the game with a sound and a video did not draw its scene');
     check(!(await waitInPage('velmoraPage.media.soundPlaying()', 0)),
           'the opening sound played before the player touched the page');
@@ -298,7 +298,7 @@ async function playsOffline(browser) {
   server.closeAllConnections();
   page = await browser.newPage();
   await page.goto(address);
-  await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstPaintMs, { timeout: 30000 });
+  await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstFrameMs, { timeout: 30000 });
   const picture = await page.evaluate(() => velmoraPage.pictures.info('/games/data_demo/sun.bmp'));
   check(picture.handle >= 0, `offline, the page lacks the demo's pictures: ${JSON.stringify(picture)}`);
   await page.close();

@@ -44,7 +44,7 @@ async function open(browser, server, query = '') {
   const page = await browser.newPage();
   page.on('pageerror', error => { throw new Error('page error: ' + error.message); });
   await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
-  await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstPaintMs, { timeout: 30000 });
+  await page.waitForFunction(() => window.velmoraPage && velmoraPage.firstFrameMs, { timeout: 30000 });
   return page;
 }
 
