@@ -195,7 +195,7 @@
   // directly: the page needs only a face and a font for each file, one buffer and the shaping.
   let harfBuzz = null;               // the module's exports
   const shapingFaces = new Map();    // "family|weight" → { font, upem, advances }
-  const measuringFonts = new Map();  // CSS font → its face and scale, and its widths so far
+  const measuringFonts = new Map();  // CSS font → its face and scale
 
   async function compileWasm(url) {
     try {
@@ -260,33 +260,35 @@
                                               advances: new Map() });
   }
 
-  // The glyphs of a text shaped with kerning, and each one's advance in font units: glyph i at
-  // [2 i], its advance at [2 i + 1]. One buffer and one place for the text serve every shaping.
+  // The glyphs of a text (UTF-8 bytes) shaped with kerning: glyph i at [3 i], its advance in
+  // font units at [3 i + 1] and the offset of its first byte at [3 i + 2]. One buffer and one
+  // place for the text serve every shaping.
   let shapingBuffer = 0;
   let textAddress = 0;
-  let textRoom = 0;  // UTF-16 code units
-  function shapedGlyphs(font, text) {
+  let textRoom = 0;  // bytes
+  function shapedGlyphs(font, bytes) {
     if (!shapingBuffer) shapingBuffer = harfBuzz.hb_buffer_create();
-    if (text.length > textRoom) {
+    if (bytes.length > textRoom) {
       if (textAddress) harfBuzz.free(textAddress);
-      textRoom = Math.max(2 * textRoom, text.length, 256);
-      textAddress = harfBuzz.malloc(2 * textRoom);
+      textRoom = Math.max(2 * textRoom, bytes.length, 256);
+      textAddress = harfBuzz.malloc(textRoom);
     }
-    const units = new Uint16Array(harfBuzz.memory.buffer, textAddress, text.length);
-    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    new Uint8Array(harfBuzz.memory.buffer, textAddress, bytes.length).set(bytes);
     harfBuzz.hb_buffer_reset(shapingBuffer);
-    harfBuzz.hb_buffer_add_utf16(shapingBuffer, textAddress, text.length, 0, text.length);
+    harfBuzz.hb_buffer_add_utf8(shapingBuffer, textAddress, bytes.length, 0, bytes.length);
     harfBuzz.hb_buffer_guess_segment_properties(shapingBuffer);
     harfBuzz.hb_shape(font, shapingBuffer, 0, 0);
-    // Each glyph's info and position are five 32-bit words: the glyph and the advance first.
+    // Each glyph's info and position are five 32-bit words: the glyph, then its cluster (the
+    // byte offset) in the info; the advance first in the position.
     const count = harfBuzz.hb_buffer_get_length(shapingBuffer);
     const infos = harfBuzz.hb_buffer_get_glyph_infos(shapingBuffer, 0) / 4;
     const positions = harfBuzz.hb_buffer_get_glyph_positions(shapingBuffer, 0) / 4;
     const words = new Int32Array(harfBuzz.memory.buffer);
-    const glyphs = new Array(2 * count);
+    const glyphs = new Array(3 * count);
     for (let i = 0; i < count; ++i) {
-      glyphs[2 * i] = words[infos + 5 * i];
-      glyphs[2 * i + 1] = words[positions + 5 * i];
+      glyphs[3 * i] = words[infos + 5 * i];
+      glyphs[3 * i + 1] = words[positions + 5 * i];
+      glyphs[3 * i + 2] = words[infos + 5 * i + 2];
     }
     return glyphs;
   }
@@ -304,38 +306,57 @@
   }
 
   // A CSS font as the engine names it ('bold 16px "Liberation Sans"'): the face HarfBuzz shapes
-  // with, the scale from its units to 1/64 px and the widths measured in it so far.
+  // with and the scale from its units to 1/64 px.
   function measuringFont(css) {
     let measuring = measuringFonts.get(css);
     if (!measuring) {
       const parsed = /^(bold )?(\d+)px "(.*)"$/.exec(css);
       const shaping = parsed && shapingFaces.get(parsed[3] + '|' + (parsed[1] ? 'bold' : 'normal'));
-      measuring = { shaping, scale: shaping ? +parsed[2] / shaping.upem * 64 : 0, widths: new Map() };
+      measuring = { shaping, scale: shaping ? +parsed[2] / shaping.upem * 64 : 0 };
       measuringFonts.set(css, measuring);
     }
     return measuring;
   }
 
-  function textWidth(css, text) {
-    const { shaping, scale, widths } = measuringFont(css);
-    let width = widths.get(text);
-    if (width !== undefined) return width;
-    if (shaping && text) {
-      // As the desktop lays a line out: each glyph's advance rounded down to 1/64 px, and its
-      // kerning rounded to the nearest 1/64 px.
-      width = 0;
-      const glyphs = shapedGlyphs(shaping.font, text);
-      for (let i = 0; i < glyphs.length; i += 2) {
-        const advance = glyphs[i + 1];
-        const plain = plainAdvance(shaping, glyphs[i], advance);
-        width += Math.floor(plain * scale) / 64 + Math.round((advance - plain) * scale) / 64;
+  // The parts of a paragraph (UTF-8 bytes), each measured as the desktop measures it drawn alone
+  // on a line: for each byte offset asked, out gets the width of the text before it, then the
+  // kerning of the glyph before it with the next glyph, which a part ending there does not have.
+  // The part between offsets a and b is then before(b) - before(a) - kerning(b) wide. HarfBuzz
+  // shapes the whole paragraph once; each glyph's advance is rounded down to 1/64 px and its
+  // kerning to the nearest 1/64 px, as the desktop lays a line out. Sums of 64ths are exact.
+  function measureParagraph(css, bytes, offsets, out) {
+    const { shaping, scale } = measuringFont(css);
+    if (!shaping) return measureWithCanvas(css, bytes, offsets, out);
+    const before = new Float64Array(bytes.length + 1);
+    const kerning = new Float64Array(bytes.length + 1);
+    const glyphs = shapedGlyphs(shaping.font, bytes);
+    let width = 0, lastKerning = 0, offset = 0;
+    const reach = end => {
+      for (; offset <= end; ++offset) {
+        before[offset] = width;
+        kerning[offset] = lastKerning;
       }
-    } else {
-      context.font = css;
-      width = context.measureText(text).width;
+    };
+    for (let i = 0; i < glyphs.length; i += 3) {
+      reach(glyphs[i + 2]);
+      const plain = plainAdvance(shaping, glyphs[i], glyphs[i + 1]);
+      lastKerning = Math.round((glyphs[i + 1] - plain) * scale) / 64;
+      width += Math.floor(plain * scale) / 64 + lastKerning;
     }
-    widths.set(text, width);
-    return width;
+    reach(bytes.length);
+    offsets.forEach((at, i) => {
+      out[2 * i] = before[at];
+      out[2 * i + 1] = kerning[at];
+    });
+  }
+
+  // Without HarfBuzz: the canvas's width of the text before each offset, and no kerning apart.
+  function measureWithCanvas(css, bytes, offsets, out) {
+    context.font = css;
+    offsets.forEach((at, i) => {
+      out[2 * i] = context.measureText(utf8Decoder.decode(bytes.subarray(0, at))).width;
+      out[2 * i + 1] = 0;
+    });
   }
 
   // A text the engine passes, UTF-8 in its memory. A short one is read byte by byte: calling the
@@ -492,7 +513,7 @@
       context.strokeStyle = 'white';
       context.strokeRect(x + 3, y + 3, w - 6, h - 6);
     },
-    textWidth(font, text) { return textWidth(font, text); },
+    measureParagraph,
     setCursor(hand) { canvasElement.style.cursor = hand ? 'pointer' : 'default'; },
   };
 

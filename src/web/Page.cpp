@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 // The page's script sets up `velmoraPage` before the engine starts (web/velmora-page.js).
@@ -47,8 +48,10 @@ EM_JS(void, js_draw_button_face, (int x, int y, int w, int h, const char* face, 
     velmoraPage.canvas.drawButtonFace(x, y, w, h, UTF8ToString(face), !!pressed);
 });
 EM_JS(void, js_draw_focus_ring, (int x, int y, int w, int h), { velmoraPage.canvas.drawFocusRing(x, y, w, h); });
-EM_JS(double, js_text_width, (const char* font, const char* text), {
-    return velmoraPage.canvas.textWidth(velmoraPage.engineText(font), velmoraPage.engineText(text));
+EM_JS(void, js_measure_paragraph, (const char* font, const char* text, int length, const int* offsets, int count, double* out), {
+    velmoraPage.canvas.measureParagraph(velmoraPage.engineText(font), HEAPU8.subarray(text, text + length),
+                                        HEAP32.subarray(offsets >> 2, (offsets >> 2) + count),
+                                        HEAPF64.subarray(out >> 3, (out >> 3) + 2 * count));
 });
 EM_JS(void, js_create_element, (int control, int kind), { velmoraPage.elements.create(control, kind); });
 EM_JS(void, js_place_element, (int control, int x, int y, int w, int h, int visible), {
@@ -199,8 +202,21 @@ void drawFocusRing(Rect area) {
     js_draw_focus_ring(area.left, area.top, area.width, area.height);
 }
 
-double textWidth(const std::string& font, const std::string& utf8) {
-    return js_text_width(font.c_str(), utf8.c_str());
+PartWidth measureParagraph(const std::string& font, const std::string& utf8,
+                           const std::vector<std::size_t>& offsets) {
+    const std::vector<int> asked(offsets.begin(), offsets.end());
+    // For each offset asked: the width of the text before it, and the kerning of the glyph
+    // before it with the next glyph, which a part ending there does not have.
+    std::vector<double> found(2 * asked.size());
+    js_measure_paragraph(font.c_str(), utf8.data(), static_cast<int>(utf8.size()), asked.data(),
+                         static_cast<int>(asked.size()), found.data());
+    return [offsets, found = std::move(found)](std::size_t begin, std::size_t end) {
+        const auto at = [&](std::size_t offset) {
+            return 2 * static_cast<std::size_t>(
+                           std::find(offsets.begin(), offsets.end(), offset) - offsets.begin());
+        };
+        return found.at(at(end)) - found.at(at(begin)) - found.at(at(end) + 1);
+    };
 }
 
 void createElement(int control, ElementKind kind) {

@@ -2,10 +2,13 @@
 // The page the player runs in: its canvas, the HTML elements over it, its pictures, sounds and
 // speech, and its queue of the player's input. Each call goes to the page's script
 // (web/velmora-page.js); texts cross as UTF-8.
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
+#include "web/TextLayout.h"
 
 namespace velmora::page {
 
@@ -46,7 +49,10 @@ void drawShape(int form, Rect area, double penWidth, const std::string& pen,
                const std::string& brush);
 void drawButtonFace(Rect area, const std::string& face, bool pressed);
 void drawFocusRing(Rect area);
-double textWidth(const std::string& font, const std::string& utf8);
+// A paragraph (UTF-8) measured once in font for its parts between the offsets given, each part
+// as the desktop measures it drawn alone on a line (web/TextLayout.h).
+PartWidth measureParagraph(const std::string& font, const std::string& utf8,
+                           const std::vector<std::size_t>& offsets);
 
 // The HTML elements of windowed controls, by control id.
 enum class ElementKind { List = 1, Field, Video };

@@ -62,33 +62,53 @@ std::vector<std::string> paragraphsOf(const std::string& text) {
     return paragraphs;
 }
 
-std::string trimmedRight(const std::string& text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+// A part of a paragraph: its bytes [begin, end).
+struct Part {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+// Where the part ends without its trailing blanks.
+std::size_t endBeforeBlanks(const std::string& paragraph, Part part) {
+    while (part.end > part.begin && paragraph[part.end - 1] == ' ') --part.end;
+    return part.end;
 }
 
 // Pieces that a line may end after: a word with the blanks that follow it.
-std::vector<std::string> breakablePieces(const std::string& paragraph) {
-    std::vector<std::string> pieces;
-    std::string piece;
+std::vector<Part> breakablePieces(const std::string& paragraph) {
+    std::vector<Part> pieces;
+    std::size_t begin = 0;
     for (std::size_t i = 0; i < paragraph.size(); ++i) {
-        piece += paragraph[i];
         const bool blankEnds = paragraph[i] == ' ' && (i + 1 == paragraph.size() || paragraph[i + 1] != ' ');
-        if (blankEnds) pieces.push_back(std::exchange(piece, {}));
+        if (blankEnds) {
+            pieces.push_back({begin, i + 1});
+            begin = i + 1;
+        }
     }
-    if (!piece.empty()) pieces.push_back(piece);
+    if (begin < paragraph.size()) pieces.push_back({begin, paragraph.size()});
     return pieces;
+}
+
+// Every offset a line of the paragraph may begin or end at, with or without its trailing blanks.
+std::vector<std::size_t> lineOffsets(const std::string& paragraph, const std::vector<Part>& pieces) {
+    std::vector<std::size_t> offsets{0, paragraph.size()};
+    for (const Part& piece : pieces) {
+        offsets.push_back(piece.begin);
+        offsets.push_back(endBeforeBlanks(paragraph, piece));
+    }
+    return offsets;
 }
 
 // The paragraph's lines wrapped at width: as many pieces as fit, a piece wider than the width
 // alone on its line.
-std::vector<std::string> wrapParagraph(const std::string& paragraph, int width,
-                                       const std::function<double(const std::string&)>& widthOf) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const std::string& piece : breakablePieces(paragraph)) {
-        const std::string longer = line + piece;
-        if (!line.empty() && widthOf(trimmedRight(longer)) > width) {
+std::vector<Part> wrapParagraph(const std::string& paragraph, const std::vector<Part>& pieces,
+                                int width, const PartWidth& widthOf) {
+    std::vector<Part> lines;
+    Part line;
+    for (const Part& piece : pieces) {
+        const Part longer{line.begin, piece.end};
+        if (line.end > line.begin &&
+            widthOf(longer.begin, endBeforeBlanks(paragraph, longer)) > width) {
             lines.push_back(std::exchange(line, piece));
             continue;
         }
@@ -112,21 +132,26 @@ std::string cssFontOf(const Font& font) {
 }
 
 LaidOutText layOutText(const std::string& text, int wrapWidth, const LineMetrics& metrics,
-                       const std::function<double(const std::string&)>& widthOf) {
+                       const ParagraphMeasure& measure) {
     LaidOutText laidOut;
     const std::string shown = text.empty() ? std::string(" ") : withoutMnemonics(text);
     // Each line at the next whole pixel below the one before and the leading.
     double height = -metrics.leading;
     double width = 0;
     for (const std::string& paragraph : paragraphsOf(shown)) {
-        std::vector<std::string> lines{paragraph};
-        if (wrapWidth > 0) lines = wrapParagraph(paragraph, wrapWidth, widthOf);
+        const std::vector<Part> pieces =
+            wrapWidth > 0 ? breakablePieces(paragraph) : std::vector<Part>{};
+        const PartWidth widthOf = measure(paragraph, lineOffsets(paragraph, pieces));
+        std::vector<Part> lines{{0, paragraph.size()}};
+        if (wrapWidth > 0) lines = wrapParagraph(paragraph, pieces, wrapWidth, widthOf);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             height = std::ceil(height + metrics.leading);
             // A line broken at blanks ends before them; the paragraph's last keeps its own.
             const bool brokenAtBlanks = i + 1 < lines.size();
-            TextLine line{brokenAtBlanks ? trimmedRight(lines[i]) : lines[i], height, 0};
-            line.width = widthOf(line.text);
+            const std::size_t end =
+                brokenAtBlanks ? endBeforeBlanks(paragraph, lines[i]) : lines[i].end;
+            TextLine line{paragraph.substr(lines[i].begin, end - lines[i].begin), height, 0};
+            line.width = widthOf(lines[i].begin, end);
             width = std::max(width, line.width);
             height += metrics.ascent + metrics.descent;
             laidOut.lines.push_back(std::move(line));

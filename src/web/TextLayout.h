@@ -1,7 +1,8 @@
 #pragma once
 // Captions laid out as the desktop lays them out (left and top aligned, "&" marks a shortcut,
 // word wrap at blanks): the lines, where each sits and the size they take. Plain C++ over a
-// measure of one line's width, so the rules are the same whatever measures the glyphs.
+// measure of a paragraph's parts, so the rules are the same whatever measures the glyphs.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,9 +34,17 @@ struct LaidOutText {
     Size size;
 };
 
-// Lays out text (UTF-8) wrapped at wrapWidth (0: not wrapped), measuring a line's width with
-// widthOf. An empty text takes one row, as a blank would.
+// The width of the part of a paragraph between two of its byte offsets, as the part drawn alone
+// on a line measures.
+using PartWidth = std::function<double(std::size_t begin, std::size_t end)>;
+// Measures a paragraph (UTF-8) once for all the parts that begin and end at the given offsets: a
+// paragraph of many words is measured once, not once for each line it might break into.
+using ParagraphMeasure =
+    std::function<PartWidth(const std::string& paragraph, const std::vector<std::size_t>& offsets)>;
+
+// Lays out text (UTF-8) wrapped at wrapWidth (0: not wrapped), measuring with measure. An empty
+// text takes one row, as a blank would.
 LaidOutText layOutText(const std::string& text, int wrapWidth, const LineMetrics& metrics,
-                       const std::function<double(const std::string&)>& widthOf);
+                       const ParagraphMeasure& measure);
 
 }  // namespace velmora

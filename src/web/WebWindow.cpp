@@ -85,7 +85,10 @@ const WebWindow::Caption& WebWindow::captionOf(const Font& font, const std::stri
     const std::string css = cssFontOf(font);
     caption.wrapWidth = wrapWidth;
     caption.laidOut = layOutText(cp1251ToUtf8(text), wrapWidth, lineMetricsOf(font),
-                                 [&css](const std::string& line) { return page::textWidth(css, line); });
+                                 [&css](const std::string& paragraph,
+                                        const std::vector<std::size_t>& offsets) {
+                                     return page::measureParagraph(css, paragraph, offsets);
+                                 });
     return caption;
 }
 

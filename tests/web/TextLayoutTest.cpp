@@ -3,6 +3,7 @@
 // whole pixel below the one before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@ namespace velmora {
 namespace {
 
 // Every character 10 pixels wide: widths show which characters a line holds.
-double tenPerCharacter(const std::string& line) {
-    return 10.0 * static_cast<double>(line.size());
+PartWidth tenPerCharacter(const std::string& /*paragraph*/, const std::vector<std::size_t>& /*offsets*/) {
+    return [](std::size_t begin, std::size_t end) { return 10.0 * static_cast<double>(end - begin); };
 }
 
 std::vector<std::string> linesOf(const LaidOutText& laidOut) {
@@ -55,6 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"ShortcutMarksAreNotShown", "&Save && go", 0, {"Save & go"}, 90},
         WrapCase{"EmptyCaptionTakesOneRow", "", 0, {" "}, 10}),
     [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+// The page measures a paragraph once and can tell the width of a part only between offsets it
+// was given: every part the layout asks for begins and ends at one of them.
+TEST_P(Wrapping, AsksForPartsOnlyBetweenTheOffsetsItGave) {
+    const WrapCase& c = GetParam();
+    int paragraphs = 0;
+    const ParagraphMeasure checked = [&](const std::string& paragraph,
+                                         const std::vector<std::size_t>& offsets) -> PartWidth {
+        ++paragraphs;
+        return [paragraph, offsets](std::size_t begin, std::size_t end) {
+            const auto given = [&](std::size_t offset) {
+                return std::find(offsets.begin(), offsets.end(), offset) != offsets.end();
+            };
+            EXPECT_TRUE(given(begin) && given(end))
+                << "[" << begin << ", " << end << ") of \"" << paragraph << "\"";
+            return 10.0 * static_cast<double>(end - begin);
+        };
+    };
+    EXPECT_EQ(linesOf(layOutText(c.text, c.wrapWidth, kWholeMetrics, checked)), c.lines);
+    EXPECT_EQ(paragraphs, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1);
+}
 
 TEST(TextLayout, EachLineStartsAtTheNextWholePixelBelowTheLeading) {
     const LineMetrics metrics{9.9, 2.3, 0.4};
