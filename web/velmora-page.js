@@ -254,19 +254,33 @@
     const readOnly = 1;
     const blob = harfBuzz.hb_blob_create(harfBuzzCopy(bytes), bytes.length, readOnly, 0, 0);
     const face = harfBuzz.hb_face_create(blob, 0);
-    // advances: each glyph's own advance, in font units, as it is first needed.
+    // advances and rights: each glyph's own advance and the right edge of its outline, in font
+    // units, as they are first needed. largestOverhang: how far the font says a glyph may reach
+    // past its advance, in font units.
     shapingFaces.set(family + '|' + weight, { font: harfBuzz.hb_font_create(face),
                                               upem: harfBuzz.hb_face_get_upem(face),
-                                              advances: new Map() });
+                                              advances: new Map(), rights: new Map(),
+                                              largestOverhang: largestOverhangOf(bytes) });
   }
 
-  // The glyphs of a text (UTF-8 bytes) shaped with kerning: glyph i at [3 i], its advance in
-  // font units at [3 i + 1] and the offset of its first byte at [3 i + 2]. One buffer and one
-  // place for the text serve every shaping.
+  // The font's own least right side bearing (its 'hhea' table), as a distance past the advance.
+  function largestOverhangOf(fontBytes) {
+    const data = new DataView(fontBytes.buffer, fontBytes.byteOffset, fontBytes.byteLength);
+    const tables = data.getUint16(4);
+    for (let i = 0; i < tables; ++i) {
+      const entry = 12 + 16 * i;
+      if (data.getUint32(entry) === 0x68686561 /* hhea */)
+        return Math.max(0, -data.getInt16(data.getUint32(entry + 8) + 14));
+    }
+    return 0;
+  }
+
+  // The text to shape (UTF-8 bytes), copied once into HarfBuzz's memory, where one buffer serves
+  // every shaping.
   let shapingBuffer = 0;
   let textAddress = 0;
   let textRoom = 0;  // bytes
-  function shapedGlyphs(font, bytes) {
+  function placeText(bytes) {
     if (!shapingBuffer) shapingBuffer = harfBuzz.hb_buffer_create();
     if (bytes.length > textRoom) {
       if (textAddress) harfBuzz.free(textAddress);
@@ -274,8 +288,14 @@
       textAddress = harfBuzz.malloc(textRoom);
     }
     new Uint8Array(harfBuzz.memory.buffer, textAddress, bytes.length).set(bytes);
+  }
+
+  // The glyphs of the placed text's bytes [start, start + length) shaped with kerning: glyph i
+  // at [3 i], its advance in font units at [3 i + 1] and the offset of its first byte in the
+  // text at [3 i + 2].
+  function shapedGlyphs(font, textLength, start, length) {
     harfBuzz.hb_buffer_reset(shapingBuffer);
-    harfBuzz.hb_buffer_add_utf8(shapingBuffer, textAddress, bytes.length, 0, bytes.length);
+    harfBuzz.hb_buffer_add_utf8(shapingBuffer, textAddress, textLength, start, length);
     harfBuzz.hb_buffer_guess_segment_properties(shapingBuffer);
     harfBuzz.hb_shape(font, shapingBuffer, 0, 0);
     // Each glyph's info and position are five 32-bit words: the glyph, then its cluster (the
@@ -291,6 +311,34 @@
       glyphs[3 * i + 2] = words[infos + 5 * i + 2];
     }
     return glyphs;
+  }
+
+  // The runs of one script in a text (UTF-8 bytes) as [start, end) byte offsets, as the desktop
+  // shapes them apart: blanks, digits and punctuation belong to the run they follow (those that
+  // start the text to the run they lead into). The engine's text is code page 1251, whose letters
+  // are Latin or Cyrillic.
+  const latinLetter = /\p{Script=Latin}/u;
+  const cyrillicLetter = /\p{Script=Cyrillic}/u;
+  function scriptRuns(bytes) {
+    const runs = [];
+    let script = null;
+    let start = 0;
+    for (let i = 0; i < bytes.length;) {
+      const lead = bytes[i];
+      const length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      const character = length === 1 ? String.fromCharCode(lead)
+                                      : utf8Decoder.decode(bytes.subarray(i, i + length));
+      const letter = latinLetter.test(character) ? 'Latin'
+                   : cyrillicLetter.test(character) ? 'Cyrillic' : null;
+      if (letter && script && letter !== script) {
+        runs.push([start, i]);
+        start = i;
+      }
+      if (letter) script = letter;
+      i += length;
+    }
+    runs.push([start, bytes.length]);
+    return runs;
   }
 
   // A glyph's advance without kerning: its own, but none for a glyph the shaping hid (a soft
@@ -312,50 +360,74 @@
     if (!measuring) {
       const parsed = /^(bold )?(\d+)px "(.*)"$/.exec(css);
       const shaping = parsed && shapingFaces.get(parsed[3] + '|' + (parsed[1] ? 'bold' : 'normal'));
-      measuring = { shaping, scale: shaping ? +parsed[2] / shaping.upem * 64 : 0 };
+      const pixels = parsed ? +parsed[2] : 0;
+      measuring = { shaping, pixels, scale: shaping ? pixels / shaping.upem * 64 : 0 };
       measuringFonts.set(css, measuring);
     }
     return measuring;
   }
 
-  // The parts of a paragraph (UTF-8 bytes), each measured as the desktop measures it drawn alone
-  // on a line: for each byte offset asked, out gets the width of the text before it, then the
-  // kerning of the glyph before it with the next glyph, which a part ending there does not have.
-  // The part between offsets a and b is then before(b) - before(a) - kerning(b) wide. HarfBuzz
-  // shapes the whole paragraph once; each glyph's advance is rounded down to 1/64 px and its
-  // kerning to the nearest 1/64 px, as the desktop lays a line out. Sums of 64ths are exact.
+  // A paragraph (UTF-8 bytes) measured as the desktop's text layout measures its lines
+  // (web/TextLayout.h): out gets the font's largest overhang, then for each byte offset asked
+  // how far the glyphs before it reach and how far the glyph just before it is drawn past its
+  // advance. HarfBuzz shapes each run of one script once, with kerning; each glyph's advance is
+  // rounded down to 1/64 px and its kerning to the nearest 1/64 px, as the desktop lays a line
+  // out (sums of 64ths are exact).
   function measureParagraph(css, bytes, offsets, out) {
-    const { shaping, scale } = measuringFont(css);
+    const { shaping, scale, pixels } = measuringFont(css);
     if (!shaping) return measureWithCanvas(css, bytes, offsets, out);
-    const before = new Float64Array(bytes.length + 1);
-    const kerning = new Float64Array(bytes.length + 1);
-    const glyphs = shapedGlyphs(shaping.font, bytes);
-    let width = 0, lastKerning = 0, offset = 0;
-    const reach = end => {
+    const reach = new Float64Array(bytes.length + 1);
+    const overhang = new Float64Array(bytes.length + 1);
+    let width = 0, lastOverhang = 0, offset = 0;
+    const fillTo = end => {
       for (; offset <= end; ++offset) {
-        before[offset] = width;
-        kerning[offset] = lastKerning;
+        reach[offset] = width;
+        overhang[offset] = lastOverhang;
       }
     };
-    for (let i = 0; i < glyphs.length; i += 3) {
-      reach(glyphs[i + 2]);
-      const plain = plainAdvance(shaping, glyphs[i], glyphs[i + 1]);
-      lastKerning = Math.round((glyphs[i + 1] - plain) * scale) / 64;
-      width += Math.floor(plain * scale) / 64 + lastKerning;
+    placeText(bytes);
+    for (const [start, end] of scriptRuns(bytes)) {
+      const glyphs = shapedGlyphs(shaping.font, bytes.length, start, end - start);
+      for (let i = 0; i < glyphs.length; i += 3) {
+        fillTo(glyphs[i + 2]);
+        const plain = plainAdvance(shaping, glyphs[i], glyphs[i + 1]);
+        width += Math.floor(plain * scale) / 64 + Math.round((glyphs[i + 1] - plain) * scale) / 64;
+        lastOverhang = overhangOf(shaping, glyphs[i], plain, scale);
+      }
     }
-    reach(bytes.length);
+    fillTo(bytes.length);
+    out[0] = shaping.largestOverhang * pixels / shaping.upem;
     offsets.forEach((at, i) => {
-      out[2 * i] = before[at];
-      out[2 * i + 1] = kerning[at];
+      out[1 + 2 * i] = reach[at];
+      out[2 + 2 * i] = overhang[at];
     });
   }
 
-  // Without HarfBuzz: the canvas's width of the text before each offset, and no kerning apart.
+  // How many whole pixels a glyph is drawn past its advance, as the desktop's font engine tells
+  // it: the right edge of its outline out to a whole pixel, against its advance rounded to one.
+  let extentsAddress = 0;
+  function overhangOf(shaping, glyph, plain, scale) {
+    let right = shaping.rights.get(glyph);
+    if (right === undefined) {
+      // hb_glyph_extents_t: x bearing, y bearing, width, height.
+      if (!extentsAddress) extentsAddress = harfBuzz.malloc(16);
+      const found = harfBuzz.hb_font_get_glyph_extents(shaping.font, glyph, extentsAddress);
+      const extents = new Int32Array(harfBuzz.memory.buffer, extentsAddress, 4);
+      right = found ? extents[0] + extents[2] : 0;
+      shaping.rights.set(glyph, right);
+    }
+    const rightEdge = Math.ceil(Math.round(right * scale) / 64);
+    const advance = Math.floor((Math.round(plain * scale) + 32) / 64);
+    return Math.max(0, rightEdge - advance);
+  }
+
+  // Without HarfBuzz: the canvas's width of the text before each offset, and no overhangs.
   function measureWithCanvas(css, bytes, offsets, out) {
     context.font = css;
+    out[0] = 0;
     offsets.forEach((at, i) => {
-      out[2 * i] = context.measureText(utf8Decoder.decode(bytes.subarray(0, at))).width;
-      out[2 * i + 1] = 0;
+      out[1 + 2 * i] = context.measureText(utf8Decoder.decode(bytes.subarray(0, at))).width;
+      out[2 + 2 * i] = 0;
     });
   }
 

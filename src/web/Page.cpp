@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 // The page's script sets up `velmoraPage` before the engine starts (web/velmora-page.js).
 // clang-format off
@@ -51,7 +51,7 @@ EM_JS(void, js_draw_focus_ring, (int x, int y, int w, int h), { velmoraPage.canv
 EM_JS(void, js_measure_paragraph, (const char* font, const char* text, int length, const int* offsets, int count, double* out), {
     velmoraPage.canvas.measureParagraph(velmoraPage.engineText(font), HEAPU8.subarray(text, text + length),
                                         HEAP32.subarray(offsets >> 2, (offsets >> 2) + count),
-                                        HEAPF64.subarray(out >> 3, (out >> 3) + 2 * count));
+                                        HEAPF64.subarray(out >> 3, (out >> 3) + 1 + 2 * count));
 });
 EM_JS(void, js_create_element, (int control, int kind), { velmoraPage.elements.create(control, kind); });
 EM_JS(void, js_place_element, (int control, int x, int y, int w, int h, int visible), {
@@ -202,21 +202,21 @@ void drawFocusRing(Rect area) {
     js_draw_focus_ring(area.left, area.top, area.width, area.height);
 }
 
-PartWidth measureParagraph(const std::string& font, const std::string& utf8,
-                           const std::vector<std::size_t>& offsets) {
+ParagraphWidths measureParagraph(const std::string& font, const std::string& utf8,
+                                 std::vector<std::size_t> offsets) {
     const std::vector<int> asked(offsets.begin(), offsets.end());
-    // For each offset asked: the width of the text before it, and the kerning of the glyph
-    // before it with the next glyph, which a part ending there does not have.
-    std::vector<double> found(2 * asked.size());
+    // The font's largest overhang, then each offset's reach and overhang.
+    std::vector<double> found(1 + 2 * asked.size());
     js_measure_paragraph(font.c_str(), utf8.data(), static_cast<int>(utf8.size()), asked.data(),
                          static_cast<int>(asked.size()), found.data());
-    return [offsets, found = std::move(found)](std::size_t begin, std::size_t end) {
-        const auto at = [&](std::size_t offset) {
-            return 2 * static_cast<std::size_t>(
-                           std::find(offsets.begin(), offsets.end(), offset) - offsets.begin());
-        };
-        return found.at(at(end)) - found.at(at(begin)) - found.at(at(end) + 1);
-    };
+    ParagraphWidths widths;
+    widths.largestOverhang = found[0];
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        widths.reach.push_back(found[1 + 2 * i]);
+        widths.overhang.push_back(found[2 + 2 * i]);
+    }
+    widths.offsets = std::move(offsets);
+    return widths;
 }
 
 void createElement(int control, ElementKind kind) {

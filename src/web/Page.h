@@ -49,10 +49,10 @@ void drawShape(int form, Rect area, double penWidth, const std::string& pen,
                const std::string& brush);
 void drawButtonFace(Rect area, const std::string& face, bool pressed);
 void drawFocusRing(Rect area);
-// A paragraph (UTF-8) measured once in font for its parts between the offsets given, each part
-// as the desktop measures it drawn alone on a line (web/TextLayout.h).
-PartWidth measureParagraph(const std::string& font, const std::string& utf8,
-                           const std::vector<std::size_t>& offsets);
+// A paragraph (UTF-8) measured once in font at the offsets given, as the desktop's text layout
+// measures its lines (web/TextLayout.h).
+ParagraphWidths measureParagraph(const std::string& font, const std::string& utf8,
+                                 std::vector<std::size_t> offsets);
 
 // The HTML elements of windowed controls, by control id.
 enum class ElementKind { List = 1, Field, Video };

@@ -99,26 +99,71 @@ std::vector<std::size_t> lineOffsets(const std::string& paragraph, const std::ve
     return offsets;
 }
 
+bool holdsAWord(const std::string& paragraph, Part part) {
+    return endBeforeBlanks(paragraph, part) > part.begin;
+}
+
+// Whether the glyphs of [begin, end) fit on a line of the width, as the desktop decides: with the
+// overhang of the last glyph, looked at only when the font's largest could reach past the width.
+bool fitsOnLine(const ParagraphWidths& widths, std::size_t begin, std::size_t end, int width) {
+    const double advance = widths.advance(begin, end);
+    if (advance + widths.largestOverhang <= width) return true;
+    return advance + widths.overhangAt(end) <= width;
+}
+
 // The paragraph's lines wrapped at width: as many pieces as fit, a piece wider than the width
-// alone on its line.
+// alone on its line. Blanks before the first word stay with it, unless they are wider than the
+// line: then, as on the desktop, they fall out of it and take a line of their own.
 std::vector<Part> wrapParagraph(const std::string& paragraph, const std::vector<Part>& pieces,
-                                int width, const PartWidth& widthOf) {
+                                int width, const ParagraphWidths& widths) {
     std::vector<Part> lines;
     Part line;
     for (const Part& piece : pieces) {
+        if (lines.empty() && line.end == 0 && !holdsAWord(paragraph, piece) &&
+            widths.advance(piece.begin, piece.end) > width) {
+            lines.push_back(piece);
+            line = {piece.end, piece.end};
+            continue;
+        }
         const Part longer{line.begin, piece.end};
-        if (line.end > line.begin &&
-            widthOf(longer.begin, endBeforeBlanks(paragraph, longer)) > width) {
+        if (holdsAWord(paragraph, line) &&
+            !fitsOnLine(widths, line.begin, endBeforeBlanks(paragraph, longer), width)) {
             lines.push_back(std::exchange(line, piece));
             continue;
         }
         line = longer;
     }
-    lines.push_back(line);
+    if (lines.empty() || line.end > line.begin) lines.push_back(line);
     return lines;
 }
 
+// A line's natural width as the desktop's layout gives it. A line broken before a word ends
+// before its blanks. The paragraph's last line (wrapWidth 0: unwrapped) counts its trailing blanks
+// where they fit, and otherwise the overhang of its last glyph.
+double lineWidth(const std::string& paragraph, const ParagraphWidths& widths, Part line,
+                 bool broken, int wrapWidth) {
+    const std::size_t end = endBeforeBlanks(paragraph, line);
+    const double glyphs = widths.advance(line.begin, end);
+    if (broken) return glyphs;
+    if (end == line.end) return glyphs + widths.overhangAt(end);
+    const double withBlanks = widths.advance(line.begin, line.end);
+    return wrapWidth <= 0 || withBlanks <= wrapWidth ? withBlanks : glyphs;
+}
+
 }  // namespace
+
+double ParagraphWidths::advance(std::size_t begin, std::size_t end) const {
+    const auto at = [this](std::size_t offset) {
+        return reach.at(static_cast<std::size_t>(
+            std::find(offsets.begin(), offsets.end(), offset) - offsets.begin()));
+    };
+    return at(end) - at(begin);
+}
+
+double ParagraphWidths::overhangAt(std::size_t end) const {
+    return overhang.at(static_cast<std::size_t>(
+        std::find(offsets.begin(), offsets.end(), end) - offsets.begin()));
+}
 
 LineMetrics lineMetricsOf(const Font& font) {
     const FaceMetrics& face = faceOf(font);
@@ -139,19 +184,17 @@ LaidOutText layOutText(const std::string& text, int wrapWidth, const LineMetrics
     double height = -metrics.leading;
     double width = 0;
     for (const std::string& paragraph : paragraphsOf(shown)) {
-        const std::vector<Part> pieces =
-            wrapWidth > 0 ? breakablePieces(paragraph) : std::vector<Part>{};
-        const PartWidth widthOf = measure(paragraph, lineOffsets(paragraph, pieces));
+        const std::vector<Part> pieces = breakablePieces(paragraph);
+        const ParagraphWidths widths = measure(paragraph, lineOffsets(paragraph, pieces));
         std::vector<Part> lines{{0, paragraph.size()}};
-        if (wrapWidth > 0) lines = wrapParagraph(paragraph, pieces, wrapWidth, widthOf);
+        if (wrapWidth > 0) lines = wrapParagraph(paragraph, pieces, wrapWidth, widths);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             height = std::ceil(height + metrics.leading);
             // A line broken at blanks ends before them; the paragraph's last keeps its own.
-            const bool brokenAtBlanks = i + 1 < lines.size();
-            const std::size_t end =
-                brokenAtBlanks ? endBeforeBlanks(paragraph, lines[i]) : lines[i].end;
+            const bool broken = i + 1 < lines.size();
+            const std::size_t end = broken ? endBeforeBlanks(paragraph, lines[i]) : lines[i].end;
             TextLine line{paragraph.substr(lines[i].begin, end - lines[i].begin), height, 0};
-            line.width = widthOf(lines[i].begin, end);
+            line.width = lineWidth(paragraph, widths, lines[i], broken, wrapWidth);
             width = std::max(width, line.width);
             height += metrics.ascent + metrics.descent;
             laidOut.lines.push_back(std::move(line));

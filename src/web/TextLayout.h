@@ -34,13 +34,26 @@ struct LaidOutText {
     Size size;
 };
 
-// The width of the part of a paragraph between two of its byte offsets, as the part drawn alone
-// on a line measures.
-using PartWidth = std::function<double(std::size_t begin, std::size_t end)>;
-// Measures a paragraph (UTF-8) once for all the parts that begin and end at the given offsets: a
-// paragraph of many words is measured once, not once for each line it might break into.
+// A paragraph measured as the desktop's text layout measures its lines, at the byte offsets a
+// line may begin or end at: for each, how far the glyphs before it reach, each kerned with the
+// glyph that follows it in the paragraph, and how far the glyph just before it is drawn past its
+// advance (its overhang). A line that ends in a glyph counts that glyph's overhang; while
+// wrapping, the desktop looks at it only when the line comes within the font's largest overhang
+// of the width.
+struct ParagraphWidths {
+    std::vector<std::size_t> offsets;
+    std::vector<double> reach;     // one for each offset
+    std::vector<double> overhang;  // one for each offset
+    double largestOverhang = 0;
+
+    // How far the glyphs of bytes [begin, end) reach along a line; both must be among offsets.
+    double advance(std::size_t begin, std::size_t end) const;
+    double overhangAt(std::size_t end) const;
+};
+// Measures a paragraph (UTF-8) once, at the given offsets: a paragraph of many words is measured
+// once, not once for each line it might break into.
 using ParagraphMeasure =
-    std::function<PartWidth(const std::string& paragraph, const std::vector<std::size_t>& offsets)>;
+    std::function<ParagraphWidths(const std::string& paragraph, std::vector<std::size_t> offsets)>;
 
 // Lays out text (UTF-8) wrapped at wrapWidth (0: not wrapped), measuring with measure. An empty
 // text takes one row, as a blank would.

@@ -86,8 +86,9 @@ const WebWindow::Caption& WebWindow::captionOf(const Font& font, const std::stri
     caption.wrapWidth = wrapWidth;
     caption.laidOut = layOutText(cp1251ToUtf8(text), wrapWidth, lineMetricsOf(font),
                                  [&css](const std::string& paragraph,
-                                        const std::vector<std::size_t>& offsets) {
-                                     return page::measureParagraph(css, paragraph, offsets);
+                                        std::vector<std::size_t> offsets) {
+                                     return page::measureParagraph(css, paragraph,
+                                                                   std::move(offsets));
                                  });
     return caption;
 }

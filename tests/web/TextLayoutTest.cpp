@@ -12,9 +12,19 @@
 namespace velmora {
 namespace {
 
-// Every character 10 pixels wide: widths show which characters a line holds.
-PartWidth tenPerCharacter(const std::string& /*paragraph*/, const std::vector<std::size_t>& /*offsets*/) {
-    return [](std::size_t begin, std::size_t end) { return 10.0 * static_cast<double>(end - begin); };
+// Every character 10 pixels wide, so that widths show which characters a line holds. An "f" is
+// drawn 3 pixels past its advance, as far as the font says any glyph is; a "g" 5, as rounding to
+// whole pixels can make it.
+ParagraphWidths tenPerCharacter(const std::string& paragraph, std::vector<std::size_t> offsets) {
+    ParagraphWidths widths;
+    for (const std::size_t offset : offsets) {
+        widths.reach.push_back(10.0 * static_cast<double>(offset));
+        const char last = offset > 0 ? paragraph[offset - 1] : ' ';
+        widths.overhang.push_back(last == 'f' ? 3 : last == 'g' ? 5 : 0);
+    }
+    widths.offsets = std::move(offsets);
+    widths.largestOverhang = 3;
+    return widths;
 }
 
 std::vector<std::string> linesOf(const LaidOutText& laidOut) {
@@ -54,27 +64,28 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"LongWordStaysWholeOnItsLine", "a longword b", 40, {"a", "longword", "b"}, 80},
         WrapCase{"LineBreaksStartLines", "one\r\ntwo\nthree", 0, {"one", "two", "three"}, 50},
         WrapCase{"ShortcutMarksAreNotShown", "&Save && go", 0, {"Save & go"}, 90},
-        WrapCase{"EmptyCaptionTakesOneRow", "", 0, {" "}, 10}),
+        WrapCase{"EmptyCaptionTakesOneRow", "", 0, {" "}, 10},
+        WrapCase{"LastLineCountsItsTrailingBlanksOnlyWhereTheyFit", "aa bb  ", 35, {"aa", "bb  "}, 20},
+        WrapCase{"UnwrappedCountsTheOverhangOfItsLastGlyph", "of", 0, {"of"}, 23},
+        WrapCase{"BrokenLineLeavesTheOverhangOut", "of of", 30, {"of", "of"}, 23},
+        WrapCase{"OverhangPushesTheWordThatEndsInItToTheNextLine", "ab of", 50, {"ab", "of"}, 23},
+        WrapCase{"WordWithoutOverhangFillsTheLine", "ab ab", 50, {"ab ab"}, 50},
+        WrapCase{"OverhangPastTheFontsLargestIsNotLookedAt", "ab g", 43, {"ab g"}, 45},
+        WrapCase{"BlanksBeforeTheFirstWordStayWithIt", "  aa bb", 30, {"  aa", "bb"}, 40},
+        WrapCase{"BlanksWiderThanTheLineBeforeTheFirstWordTakeALineOfTheirOwn", "   aa", 20, {"", "aa"}, 20}),
     [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
-// The page measures a paragraph once and can tell the width of a part only between offsets it
-// was given: every part the layout asks for begins and ends at one of them.
-TEST_P(Wrapping, AsksForPartsOnlyBetweenTheOffsetsItGave) {
+// The page measures each paragraph once, at the offsets the layout names; a part between other
+// offsets is an error (std::out_of_range).
+TEST_P(Wrapping, MeasuresEachParagraphOnceAtTheOffsetsItNamed) {
     const WrapCase& c = GetParam();
     int paragraphs = 0;
-    const ParagraphMeasure checked = [&](const std::string& paragraph,
-                                         const std::vector<std::size_t>& offsets) -> PartWidth {
+    const ParagraphMeasure counted = [&](const std::string& paragraph,
+                                         std::vector<std::size_t> offsets) {
         ++paragraphs;
-        return [paragraph, offsets](std::size_t begin, std::size_t end) {
-            const auto given = [&](std::size_t offset) {
-                return std::find(offsets.begin(), offsets.end(), offset) != offsets.end();
-            };
-            EXPECT_TRUE(given(begin) && given(end))
-                << "[" << begin << ", " << end << ") of \"" << paragraph << "\"";
-            return 10.0 * static_cast<double>(end - begin);
-        };
+        return tenPerCharacter(paragraph, std::move(offsets));
     };
-    EXPECT_EQ(linesOf(layOutText(c.text, c.wrapWidth, kWholeMetrics, checked)), c.lines);
+    EXPECT_NO_THROW(layOutText(c.text, c.wrapWidth, kWholeMetrics, counted));
     EXPECT_EQ(paragraphs, static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1);
 }
 
