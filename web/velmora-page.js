@@ -368,9 +368,9 @@
   }
 
   // A paragraph (UTF-8 bytes) measured as the desktop's text layout measures its lines
-  // (web/TextLayout.h): out gets the font's largest overhang, then for each byte offset asked
-  // how far the glyphs before it reach and how far the glyph just before it is drawn past its
-  // advance. HarfBuzz shapes each run of one script once, with kerning; each glyph's advance is
+  // (web/TextLayout.h): out gets the font's largest overhang and the width of the hyphen a soft
+  // hyphen shows at a line's end, then for each byte offset asked how far the glyphs before it
+  // reach and how far the glyph just before it is drawn past its advance. HarfBuzz shapes each run of one script once, with kerning; each glyph's advance is
   // rounded down to 1/64 px and its kerning to the nearest 1/64 px, as the desktop lays a line
   // out (sums of 64ths are exact).
   function measureParagraph(css, bytes, offsets, out) {
@@ -397,10 +397,23 @@
     }
     fillTo(bytes.length);
     out[0] = shaping.largestOverhang * pixels / shaping.upem;
+    out[1] = softHyphenWidth(shaping, scale);
     offsets.forEach((at, i) => {
-      out[1 + 2 * i] = reach[at];
-      out[2 + 2 * i] = overhang[at];
+      out[2 + 2 * i] = reach[at];
+      out[3 + 2 * i] = overhang[at];
     });
+  }
+
+  // The width of the font's own glyph for a soft hyphen, which the desktop shows where a line
+  // breaks after one (shaping hides it inside a line).
+  function softHyphenWidth(shaping, scale) {
+    if (shaping.softHyphen === undefined) {
+      if (!extentsAddress) extentsAddress = harfBuzz.malloc(16);
+      shaping.softHyphen = harfBuzz.hb_font_get_nominal_glyph(shaping.font, 0xAD, extentsAddress)
+        ? harfBuzz.hb_font_get_glyph_h_advance(shaping.font, new Uint32Array(harfBuzz.memory.buffer, extentsAddress, 1)[0])
+        : 0;
+    }
+    return Math.floor(shaping.softHyphen * scale) / 64;
   }
 
   // How many whole pixels a glyph is drawn past its advance, as the desktop's font engine tells
@@ -425,9 +438,10 @@
   function measureWithCanvas(css, bytes, offsets, out) {
     context.font = css;
     out[0] = 0;
+    out[1] = context.measureText('-').width;
     offsets.forEach((at, i) => {
-      out[1 + 2 * i] = context.measureText(utf8Decoder.decode(bytes.subarray(0, at))).width;
-      out[2 + 2 * i] = 0;
+      out[2 + 2 * i] = context.measureText(utf8Decoder.decode(bytes.subarray(0, at))).width;
+      out[3 + 2 * i] = 0;
     });
   }
 

@@ -51,7 +51,7 @@ EM_JS(void, js_draw_focus_ring, (int x, int y, int w, int h), { velmoraPage.canv
 EM_JS(void, js_measure_paragraph, (const char* font, const char* text, int length, const int* offsets, int count, double* out), {
     velmoraPage.canvas.measureParagraph(velmoraPage.engineText(font), HEAPU8.subarray(text, text + length),
                                         HEAP32.subarray(offsets >> 2, (offsets >> 2) + count),
-                                        HEAPF64.subarray(out >> 3, (out >> 3) + 1 + 2 * count));
+                                        HEAPF64.subarray(out >> 3, (out >> 3) + 2 + 2 * count));
 });
 EM_JS(void, js_create_element, (int control, int kind), { velmoraPage.elements.create(control, kind); });
 EM_JS(void, js_place_element, (int control, int x, int y, int w, int h, int visible), {
@@ -205,15 +205,16 @@ void drawFocusRing(Rect area) {
 ParagraphWidths measureParagraph(const std::string& font, const std::string& utf8,
                                  std::vector<std::size_t> offsets) {
     const std::vector<int> asked(offsets.begin(), offsets.end());
-    // The font's largest overhang, then each offset's reach and overhang.
-    std::vector<double> found(1 + 2 * asked.size());
+    // The font's largest overhang and soft hyphen, then each offset's reach and overhang.
+    std::vector<double> found(2 + 2 * asked.size());
     js_measure_paragraph(font.c_str(), utf8.data(), static_cast<int>(utf8.size()), asked.data(),
                          static_cast<int>(asked.size()), found.data());
     ParagraphWidths widths;
     widths.largestOverhang = found[0];
+    widths.softHyphen = found[1];
     for (std::size_t i = 0; i < asked.size(); ++i) {
-        widths.reach.push_back(found[1 + 2 * i]);
-        widths.overhang.push_back(found[2 + 2 * i]);
+        widths.reach.push_back(found[2 + 2 * i]);
+        widths.overhang.push_back(found[3 + 2 * i]);
     }
     widths.offsets = std::move(offsets);
     return widths;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "platform/FaceFamily.h"
+#include "web/LineBreaks.h"
 
 namespace velmora {
 namespace {
@@ -74,13 +76,25 @@ std::size_t endBeforeBlanks(const std::string& paragraph, Part part) {
     return part.end;
 }
 
-// Pieces that a line may end after: a word with the blanks that follow it.
+// A soft hyphen, shown as a hyphen where a line breaks after it.
+constexpr std::string_view kSoftHyphen = "\u00AD";
+
+bool endsInSoftHyphen(const std::string& paragraph, std::size_t end) {
+    return std::string_view(paragraph).substr(0, end).ends_with(kSoftHyphen);
+}
+
+// Pieces that a line may end after: a word with the blanks that follow it, or a part of a word
+// the desktop breaks after ("well-", a soft hyphen).
 std::vector<Part> breakablePieces(const std::string& paragraph) {
+    const std::vector<std::size_t> insideWords = breaksInsideWords(paragraph);
+    auto nextInside = insideWords.begin();
     std::vector<Part> pieces;
     std::size_t begin = 0;
     for (std::size_t i = 0; i < paragraph.size(); ++i) {
         const bool blankEnds = paragraph[i] == ' ' && (i + 1 == paragraph.size() || paragraph[i + 1] != ' ');
-        if (blankEnds) {
+        const bool wordBreaks = nextInside != insideWords.end() && *nextInside == i + 1;
+        if (wordBreaks) ++nextInside;
+        if (blankEnds || wordBreaks) {
             pieces.push_back({begin, i + 1});
             begin = i + 1;
         }
@@ -104,9 +118,12 @@ bool holdsAWord(const std::string& paragraph, Part part) {
 }
 
 // Whether the glyphs of [begin, end) fit on a line of the width, as the desktop decides: with the
-// overhang of the last glyph, looked at only when the font's largest could reach past the width.
-bool fitsOnLine(const ParagraphWidths& widths, std::size_t begin, std::size_t end, int width) {
-    const double advance = widths.advance(begin, end);
+// hyphen a soft hyphen at the end shows (once the line holds something before), and the overhang
+// of the last glyph, looked at only when the font's largest could reach past the width.
+bool fitsOnLine(const std::string& paragraph, const ParagraphWidths& widths, Part line,
+                std::size_t end, int width) {
+    double advance = widths.advance(line.begin, end);
+    if (holdsAWord(paragraph, line) && endsInSoftHyphen(paragraph, end)) advance += widths.softHyphen;
     if (advance + widths.largestOverhang <= width) return true;
     return advance + widths.overhangAt(end) <= width;
 }
@@ -127,7 +144,7 @@ std::vector<Part> wrapParagraph(const std::string& paragraph, const std::vector<
         }
         const Part longer{line.begin, piece.end};
         if (holdsAWord(paragraph, line) &&
-            !fitsOnLine(widths, line.begin, endBeforeBlanks(paragraph, longer), width)) {
+            !fitsOnLine(paragraph, widths, line, endBeforeBlanks(paragraph, longer), width)) {
             lines.push_back(std::exchange(line, piece));
             continue;
         }
@@ -137,15 +154,17 @@ std::vector<Part> wrapParagraph(const std::string& paragraph, const std::vector<
     return lines;
 }
 
-// A line's natural width as the desktop's layout gives it. A line broken before a word ends
-// before its blanks. The paragraph's last line (wrapWidth 0: unwrapped) counts its trailing blanks
-// where they fit, and otherwise the overhang of its last glyph.
+// A line's natural width as the desktop's layout gives it: its glyphs, with the hyphen of a soft
+// hyphen it ends in, and the overhang of its last glyph where no blanks follow it. A line broken
+// before a word leaves its blanks out; the paragraph's last line (wrapWidth 0: unwrapped) counts
+// them where they fit.
 double lineWidth(const std::string& paragraph, const ParagraphWidths& widths, Part line,
                  bool broken, int wrapWidth) {
     const std::size_t end = endBeforeBlanks(paragraph, line);
-    const double glyphs = widths.advance(line.begin, end);
-    if (broken) return glyphs;
+    double glyphs = widths.advance(line.begin, end);
+    if (endsInSoftHyphen(paragraph, end)) glyphs += widths.softHyphen;
     if (end == line.end) return glyphs + widths.overhangAt(end);
+    if (broken) return glyphs;
     const double withBlanks = widths.advance(line.begin, line.end);
     return wrapWidth <= 0 || withBlanks <= wrapWidth ? withBlanks : glyphs;
 }
@@ -194,6 +213,8 @@ LaidOutText layOutText(const std::string& text, int wrapWidth, const LineMetrics
             const bool broken = i + 1 < lines.size();
             const std::size_t end = broken ? endBeforeBlanks(paragraph, lines[i]) : lines[i].end;
             TextLine line{paragraph.substr(lines[i].begin, end - lines[i].begin), height, 0};
+            if (line.text.ends_with(kSoftHyphen))
+                line.text.replace(line.text.size() - kSoftHyphen.size(), kSoftHyphen.size(), "-");
             line.width = lineWidth(paragraph, widths, lines[i], broken, wrapWidth);
             width = std::max(width, line.width);
             height += metrics.ascent + metrics.descent;

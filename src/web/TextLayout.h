@@ -45,6 +45,8 @@ struct ParagraphWidths {
     std::vector<double> reach;     // one for each offset
     std::vector<double> overhang;  // one for each offset
     double largestOverhang = 0;
+    // The width of the hyphen a soft hyphen shows where a line breaks after it.
+    double softHyphen = 0;
 
     // How far the glyphs of bytes [begin, end) reach along a line; both must be among offsets.
     double advance(std::size_t begin, std::size_t end) const;

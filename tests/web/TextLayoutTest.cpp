@@ -12,18 +12,28 @@
 namespace velmora {
 namespace {
 
-// Every character 10 pixels wide, so that widths show which characters a line holds. An "f" is
+const std::string kSoftHyphen = "\u00AD";
+
+// Every character 10 pixels wide, so that widths show which characters a line holds, but a soft
+// hyphen, which takes no room inside a line and shows a hyphen as wide at its end. An "f" is
 // drawn 3 pixels past its advance, as far as the font says any glyph is; a "g" 5, as rounding to
 // whole pixels can make it.
 ParagraphWidths tenPerCharacter(const std::string& paragraph, std::vector<std::size_t> offsets) {
     ParagraphWidths widths;
     for (const std::size_t offset : offsets) {
-        widths.reach.push_back(10.0 * static_cast<double>(offset));
+        double reach = 0;
+        for (std::size_t i = 0; i < offset; ++i) {
+            const bool startsACharacter = (static_cast<unsigned char>(paragraph[i]) & 0xC0) != 0x80;
+            if (startsACharacter && paragraph.compare(i, kSoftHyphen.size(), kSoftHyphen) != 0)
+                reach += 10;
+        }
+        widths.reach.push_back(reach);
         const char last = offset > 0 ? paragraph[offset - 1] : ' ';
         widths.overhang.push_back(last == 'f' ? 3 : last == 'g' ? 5 : 0);
     }
     widths.offsets = std::move(offsets);
     widths.largestOverhang = 3;
+    widths.softHyphen = 10;
     return widths;
 }
 
@@ -72,7 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"WordWithoutOverhangFillsTheLine", "ab ab", 50, {"ab ab"}, 50},
         WrapCase{"OverhangPastTheFontsLargestIsNotLookedAt", "ab g", 43, {"ab g"}, 45},
         WrapCase{"BlanksBeforeTheFirstWordStayWithIt", "  aa bb", 30, {"  aa", "bb"}, 40},
-        WrapCase{"BlanksWiderThanTheLineBeforeTheFirstWordTakeALineOfTheirOwn", "   aa", 20, {"", "aa"}, 20}),
+        WrapCase{"BlanksWiderThanTheLineBeforeTheFirstWordTakeALineOfTheirOwn", "   aa", 20, {"", "aa"}, 20},
+        WrapCase{"BreaksAfterAHyphen", "well-known", 60, {"well-", "known"}, 50},
+        WrapCase{"LineBrokenAfterAGlyphCountsItsOverhang", "elf-elf", 40, {"elf-", "elf"}, 40},
+        WrapCase{"SoftHyphenShowsAHyphenWhereTheLineBreaks", "soft" + kSoftHyphen + "hyphen", 60,
+                 {"soft-", "hyphen"}, 60},
+        WrapCase{"SoftHyphenTakesNoRoomInsideALine", "ab" + kSoftHyphen + "cd", 100,
+                 {"ab" + kSoftHyphen + "cd"}, 40},
+        WrapCase{"SoftHyphensHyphenMustFitOnALineThatHoldsMore", "ab c" + kSoftHyphen + "de", 40,
+                 {"ab", "c" + kSoftHyphen + "de"}, 30}),
     [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
 // The page measures each paragraph once, at the offsets the layout names; a part between other
