@@ -116,7 +116,9 @@
 
   // ---- pictures ----------------------------------------------------------------------------
   const pictureExtensions = /\.(bmp|dib|jpe?g|jpe|jfif|png|gif|webp|ico|pcx|tga)$/i;
-  const pictures = [];            // by handle: { source, width, height, alpha, keyed }
+  // By handle, from the moment a picture's bytes arrive: { decoded (a promise), and once it has
+  // settled source, width, height, alpha, keyed }.
+  const pictures = [];
   const pictureHandles = new Map();  // file path → handle, or -2 when it could not be decoded
 
   // Whether a PNG file carries its own transparency: an alpha channel or a tRNS chunk.
@@ -158,17 +160,23 @@
     return false;
   }
 
-  async function decodePicture(path, bytes) {
-    try {
-      const bitmap = await createImageBitmap(new Blob([bytes]),
-        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-      let alpha = formatDeclaresAlpha(path, bytes);
-      if (alpha === undefined) alpha = anyTransparentPixel(pixelsOf(bitmap, bitmap.width, bitmap.height).image.data);
-      pictureHandles.set(path, pictures.length);
-      pictures.push({ source: bitmap, width: bitmap.width, height: bitmap.height, alpha, keyed: null });
-    } catch (error) {
-      pictureHandles.set(path, -2);
-    }
+  // A picture file takes its handle as its bytes arrive, and the browser decodes it while the
+  // engine starts; the engine waits only for a picture it loads before it is decoded.
+  function decodePicture(path, bytes) {
+    const picture = { source: null, keyed: null };
+    pictureHandles.set(path, pictures.length);
+    pictures.push(picture);
+    picture.decoded = (async () => {
+      try {
+        const bitmap = await createImageBitmap(new Blob([bytes]),
+          { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+        let alpha = formatDeclaresAlpha(path, bytes);
+        if (alpha === undefined) alpha = anyTransparentPixel(pixelsOf(bitmap, bitmap.width, bitmap.height).image.data);
+        Object.assign(picture, { source: bitmap, width: bitmap.width, height: bitmap.height, alpha });
+      } catch (error) {
+        pictureHandles.set(path, -2);
+      }
+    })();
   }
 
   // The picture with the colour of its bottom left pixel keyed out, made on first use.
@@ -1084,19 +1092,18 @@
 
   // The game's files: those of the pack, and any file with an address of its own (the runner's
   // script). The loading bar moves by bytes. Each picture is decoded as soon as its bytes have
-  // arrived, while the engine compiles.
+  // arrived, while the engine compiles and starts.
   async function loadGameFiles(manifest, where, program) {
     const files = manifest.files;
     const pack = manifest.pack || { url: null, bytes: 0 };
     const total = files.reduce((sum, file) => sum + (file.url ? file.bytes || 0 : 0), pack.bytes);
     const contents = new Array(files.length);
-    const decoded = [];
     let done = 0;
     const arrived = (i, bytes) => {
       contents[i] = bytes;
       done += files[i].bytes || 0;
       progress(done, total, `Loading ${program}… ${total ? Math.floor(100 * done / total) : 100}%`);
-      if (pictureExtensions.test(files[i].path)) decoded.push(decodePicture(where(files[i]), bytes));
+      if (pictureExtensions.test(files[i].path)) decodePicture(where(files[i]), bytes);
     };
     const indices = files.map((file, i) => i);
     const singles = Promise.all(indices.filter(i => files[i].url).map(async i => {
@@ -1105,7 +1112,6 @@
     }));
     if (pack.url) await unpack(pack, files, indices.filter(i => !files[i].url), arrived);
     await singles;
-    await Promise.all(decoded);
     return contents;
   }
 
@@ -1166,11 +1172,18 @@
     },
     viewportSize() { return [window.innerWidth, window.innerHeight]; },
     pictures: {
+      // A picture by its file: its handle, size and alpha; handle -1 for no such picture, -2 for
+      // one the browser could not decode, -3 for one still decoding (see decoded).
       info(path) {
         const handle = pictureHandles.has(path) ? pictureHandles.get(path) : -1;
         const picture = pictures[handle];
-        return picture ? { handle, width: picture.width, height: picture.height, alpha: picture.alpha }
-                       : { handle };
+        if (!picture) return { handle };
+        if (!picture.source) return { handle: -3 };
+        return { handle, width: picture.width, height: picture.height, alpha: picture.alpha };
+      },
+      async decoded(path) {
+        const picture = pictures[pictureHandles.get(path)];
+        if (picture) await picture.decoded;
       },
     },
     async screenshot(path) {

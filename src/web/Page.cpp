@@ -82,6 +82,9 @@ EM_JS(int, js_picture_info, (const char* path, int* out), {
     HEAP32[(out >> 2) + 2] = info.alpha ? 1 : 0;
     return info.handle;
 });
+EM_ASYNC_JS(void, js_wait_for_picture, (const char* path), {
+    await velmoraPage.pictures.decoded(UTF8ToString(path));
+});
 EM_JS(void, js_play_sound, (const char* path), { velmoraPage.media.playSound(UTF8ToString(path)); });
 EM_JS(int, js_sound_playing, (), { return velmoraPage.media.soundPlaying() ? 1 : 0; });
 EM_JS(int, js_open_video_now, (const char* path, int* size), {
@@ -274,6 +277,12 @@ PictureInfo pictureInfo(const std::string& nativePath) {
     int fields[3] = {};
     PictureInfo info;
     info.handle = js_picture_info(nativePath.c_str(), fields);
+    // A picture still decoding: the browser decodes it while the engine builds the scene.
+    constexpr int kDecoding = -3;
+    if (info.handle == kDecoding) {
+        js_wait_for_picture(nativePath.c_str());
+        info.handle = js_picture_info(nativePath.c_str(), fields);
+    }
     info.size = {fields[0], fields[1]};
     info.alpha = fields[2] != 0;
     return info;

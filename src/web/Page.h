@@ -79,7 +79,8 @@ void removeReader(int control);
 void setCursor(bool hand);
 
 // A decoded picture: its handle (negative when the file is not there, or -2 when the browser
-// could not decode it), size and whether it has its own alpha.
+// could not decode it), size and whether it has its own alpha. A picture still decoding is
+// waited for: the page gives the browser its turn meanwhile.
 struct PictureInfo {
     int handle = -1;
     Size size;

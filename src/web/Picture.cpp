@@ -1,5 +1,5 @@
-// Pictures in the browser: the page decoded each picture file of the game once before the engine
-// started, so loading one answers at once with its size and alpha.
+// Pictures in the browser: the page decodes each picture file of the game once, from the moment
+// its bytes arrive; loading one answers with its size and alpha once it is decoded.
 #include "platform/Picture.h"
 
 #include <string>
