@@ -253,7 +253,7 @@ async function main() {
       const times = (await page.evaluate(() => [velmoraPage.loadMs, velmoraPage.firstFrameMs,
                                                  velmoraPage.mainStartedMs, velmoraPage.finishedMs]))
                         .map(ms => typeof ms === 'number' ? ms.toFixed(0) : '?');
-      process.stderr.write(`${programName}: files, fonts and pictures loaded in ${times[0]} ms; ` +
+      process.stderr.write(`${programName}: files and fonts loaded in ${times[0]} ms; ` +
                            `engine started ${times[2]} ms, first frame ${times[1]} ms, ` +
                            `finished ${times[3]} ms after navigation\n`);
     }
