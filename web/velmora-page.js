@@ -333,7 +333,7 @@
     let start = 0;
     for (let i = 0; i < bytes.length;) {
       const lead = bytes[i];
-      const length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      const length = 1 + bytesFollowing(lead);
       const character = length === 1 ? String.fromCharCode(lead)
                                       : utf8Decoder.decode(bytes.subarray(i, i + length));
       const letter = latinLetter.test(character) ? 'Latin'
@@ -378,9 +378,9 @@
   // A paragraph (UTF-8 bytes) measured as the desktop's text layout measures its lines
   // (web/TextLayout.h): out gets the font's largest overhang and the width of the hyphen a soft
   // hyphen shows at a line's end, then for each byte offset asked how far the glyphs before it
-  // reach and how far the glyph just before it is drawn past its advance. HarfBuzz shapes each run of one script once, with kerning; each glyph's advance is
-  // rounded down to 1/64 px and its kerning to the nearest 1/64 px, as the desktop lays a line
-  // out (sums of 64ths are exact).
+  // reach and how far the glyph just before it is drawn past its advance. HarfBuzz shapes each
+  // run of one script once, with kerning; each glyph's advance is rounded down to 1/64 px and its
+  // kerning to the nearest 1/64 px, as the desktop lays a line out (sums of 64ths are exact).
   function measureParagraph(css, bytes, offsets, out) {
     const { shaping, scale, pixels } = measuringFont(css);
     if (!shaping) return measureWithCanvas(css, bytes, offsets, out);
@@ -412,13 +412,20 @@
     });
   }
 
+  // Four 32-bit words of HarfBuzz's memory for what its functions answer through a pointer.
+  let answerAddress = 0;
+  function answerWords() {
+    if (!answerAddress) answerAddress = harfBuzz.malloc(16);
+    return answerAddress;
+  }
+
   // The width of the font's own glyph for a soft hyphen, which the desktop shows where a line
   // breaks after one (shaping hides it inside a line).
   function softHyphenWidth(shaping, scale) {
     if (shaping.softHyphen === undefined) {
-      if (!extentsAddress) extentsAddress = harfBuzz.malloc(16);
-      shaping.softHyphen = harfBuzz.hb_font_get_nominal_glyph(shaping.font, 0xAD, extentsAddress)
-        ? harfBuzz.hb_font_get_glyph_h_advance(shaping.font, new Uint32Array(harfBuzz.memory.buffer, extentsAddress, 1)[0])
+      const glyph = answerWords();
+      shaping.softHyphen = harfBuzz.hb_font_get_nominal_glyph(shaping.font, 0xAD, glyph)
+        ? harfBuzz.hb_font_get_glyph_h_advance(shaping.font, new Uint32Array(harfBuzz.memory.buffer, glyph, 1)[0])
         : 0;
     }
     return Math.floor(shaping.softHyphen * scale) / 64;
@@ -426,14 +433,13 @@
 
   // How many whole pixels a glyph is drawn past its advance, as the desktop's font engine tells
   // it: the right edge of its outline out to a whole pixel, against its advance rounded to one.
-  let extentsAddress = 0;
   function overhangOf(shaping, glyph, plain, scale) {
     let right = shaping.rights.get(glyph);
     if (right === undefined) {
       // hb_glyph_extents_t: x bearing, y bearing, width, height.
-      if (!extentsAddress) extentsAddress = harfBuzz.malloc(16);
-      const found = harfBuzz.hb_font_get_glyph_extents(shaping.font, glyph, extentsAddress);
-      const extents = new Int32Array(harfBuzz.memory.buffer, extentsAddress, 4);
+      const address = answerWords();
+      const found = harfBuzz.hb_font_get_glyph_extents(shaping.font, glyph, address);
+      const extents = new Int32Array(harfBuzz.memory.buffer, address, 4);
       right = found ? extents[0] + extents[2] : 0;
       shaping.rights.set(glyph, right);
     }
@@ -453,9 +459,14 @@
     });
   }
 
+  const utf8Decoder = new TextDecoder();
+  // How many bytes follow a UTF-8 lead byte in its character.
+  function bytesFollowing(lead) {
+    return lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  }
+
   // A text the engine passes, UTF-8 in its memory. A short one is read byte by byte: calling the
   // browser's decoder costs more than that, and a scene measures and draws thousands of captions.
-  const utf8Decoder = new TextDecoder();
   function engineText(address) {
     const bytes = Module.HEAPU8;
     let end = address;
@@ -464,8 +475,8 @@
     let text = '';
     for (let i = address; i < end;) {
       const lead = bytes[i++];
-      // The lead byte tells how many bytes follow; each adds six bits.
-      const following = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+      // Each byte that follows the lead adds six bits.
+      const following = bytesFollowing(lead);
       let code = following ? lead & (0x3F >> following) : lead;
       for (let k = 0; k < following; ++k) code = (code << 6) | (bytes[i++] & 0x3F);
       text += String.fromCodePoint(code);

@@ -36,7 +36,17 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-// Reads one code point from UTF-8; a malformed sequence yields U+FFFD and one byte.
+// The byte of code page 1251 that holds the code point, if there is one.
+std::optional<char> cp1251Byte(std::uint32_t cp) {
+    if (cp < 0x80) return static_cast<char>(cp);
+    if (cp == 0xFFFD) return std::nullopt;
+    const auto found = std::find(kUpperHalf.begin(), kUpperHalf.end(), cp);
+    if (found == kUpperHalf.end()) return std::nullopt;
+    return static_cast<char>(0x80 + (found - kUpperHalf.begin()));
+}
+
+}  // namespace
+
 std::uint32_t nextCodePoint(const std::string& s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = byte(i);
@@ -60,17 +70,6 @@ std::uint32_t nextCodePoint(const std::string& s, std::size_t& i) {
     i += extra + 1;
     return cp;
 }
-
-// The byte of code page 1251 that holds the code point, if there is one.
-std::optional<char> cp1251Byte(std::uint32_t cp) {
-    if (cp < 0x80) return static_cast<char>(cp);
-    if (cp == 0xFFFD) return std::nullopt;
-    const auto found = std::find(kUpperHalf.begin(), kUpperHalf.end(), cp);
-    if (found == kUpperHalf.end()) return std::nullopt;
-    return static_cast<char>(0x80 + (found - kUpperHalf.begin()));
-}
-
-}  // namespace
 
 std::string cp1251ToUtf8(const std::string& text) {
     // Most text that crosses here (file paths, names) is plain ASCII: the same in both.

@@ -2,6 +2,7 @@
 // Engine text is code page 1251, one byte a character; Qt, the file system and the inspection
 // output speak UTF-8. These are the only conversions between the two.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,9 @@ struct UnmappableRun {
 };
 // Every such run of the text, in order.
 std::vector<UnmappableRun> unmappableRuns(const std::string& text);
+
+// The code point at byte i of a UTF-8 text, moving i past it; a malformed sequence yields U+FFFD
+// and one byte.
+std::uint32_t nextCodePoint(const std::string& utf8, std::size_t& i);
 
 }  // namespace velmora

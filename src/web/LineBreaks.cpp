@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Encoding.h"
+
 namespace velmora {
 namespace {
 
@@ -91,13 +93,8 @@ struct Character {
 std::vector<Character> charactersOf(const std::string& utf8) {
     std::vector<Character> characters;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int following = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t value = following ? lead & (0x3F >> following) : lead;
-        for (int k = 1; k <= following && i + k < utf8.size(); ++k)
-            value = (value << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        characters.push_back({i, value});
-        i += static_cast<std::size_t>(following) + 1;
+        const std::size_t offset = i;
+        characters.push_back({offset, nextCodePoint(utf8, i)});
     }
     return characters;
 }

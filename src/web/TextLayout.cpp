@@ -171,17 +171,17 @@ double lineWidth(const std::string& paragraph, const ParagraphWidths& widths, Pa
 
 }  // namespace
 
+std::size_t ParagraphWidths::indexOf(std::size_t offset) const {
+    return static_cast<std::size_t>(std::find(offsets.begin(), offsets.end(), offset) -
+                                    offsets.begin());
+}
+
 double ParagraphWidths::advance(std::size_t begin, std::size_t end) const {
-    const auto at = [this](std::size_t offset) {
-        return reach.at(static_cast<std::size_t>(
-            std::find(offsets.begin(), offsets.end(), offset) - offsets.begin()));
-    };
-    return at(end) - at(begin);
+    return reach.at(indexOf(end)) - reach.at(indexOf(begin));
 }
 
 double ParagraphWidths::overhangAt(std::size_t end) const {
-    return overhang.at(static_cast<std::size_t>(
-        std::find(offsets.begin(), offsets.end(), end) - offsets.begin()));
+    return overhang.at(indexOf(end));
 }
 
 LineMetrics lineMetricsOf(const Font& font) {
@@ -209,7 +209,7 @@ LaidOutText layOutText(const std::string& text, int wrapWidth, const LineMetrics
         if (wrapWidth > 0) lines = wrapParagraph(paragraph, pieces, wrapWidth, widths);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             height = std::ceil(height + metrics.leading);
-            // A line broken at blanks ends before them; the paragraph's last keeps its own.
+            // A broken line ends before its blanks; the paragraph's last keeps its own.
             const bool broken = i + 1 < lines.size();
             const std::size_t end = broken ? endBeforeBlanks(paragraph, lines[i]) : lines[i].end;
             TextLine line{paragraph.substr(lines[i].begin, end - lines[i].begin), height, 0};

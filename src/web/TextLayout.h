@@ -1,7 +1,8 @@
 #pragma once
 // Captions laid out as the desktop lays them out (left and top aligned, "&" marks a shortcut,
-// word wrap at blanks): the lines, where each sits and the size they take. Plain C++ over a
-// measure of a paragraph's parts, so the rules are the same whatever measures the glyphs.
+// word wrap at blanks and where a word may break): the lines, where each sits and the size they
+// take. Plain C++ over a measure of a paragraph's parts, so the rules are the same whatever
+// measures the glyphs.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -51,6 +52,9 @@ struct ParagraphWidths {
     // How far the glyphs of bytes [begin, end) reach along a line; both must be among offsets.
     double advance(std::size_t begin, std::size_t end) const;
     double overhangAt(std::size_t end) const;
+
+  private:
+    std::size_t indexOf(std::size_t offset) const;
 };
 // Measures a paragraph (UTF-8) once, at the given offsets: a paragraph of many words is measured
 // once, not once for each line it might break into.
